@@ -1,0 +1,181 @@
+// The world: loaded scenes, the clock, and the frame loop.
+//
+// One world runs the game; tests make one per test. The world that was made first (or made current
+// with MakeCurrent) is the one that the free functions Time::..., Instantiate and Destroy act on.
+// RunFrame() is the only place that calls the per-frame hooks; its steps are listed there, once.
+// Engine packages (physics, rendering, tweens, particles) join the frame through stage hooks
+// instead of being known here. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class Template;
+class RoutineScheduler;
+
+/// The points of the frame where packages run their own work, in frame order.
+enum class FrameStage {
+  Input,        // read the platform's events into the input state
+  PhysicsStep,  // after the components' OnPhysicsStep, once per fixed step: step the physics world
+  AfterPhysics, // once per frame after the fixed steps: hand contacts to components
+  Animation,    // after routines: tweens, particles, animators
+  Render,       // after OnLateUpdate: draw
+  Count
+};
+
+/// Which objects a lookup of every object of a class searches.
+enum class FindMode {
+  ActiveOnly,       // objects active in the hierarchy of loaded scenes
+  IncludeInactive,  // every object of loaded scenes
+};
+
+class World {
+ public:
+  explicit World(Clock::Mode clock = Clock::Mode::FixedStep);
+  /// Destroys every object, with their OnDisable and OnDestroy callbacks.
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  /// The world the free functions act on (null when there is none).
+  static World* Current();
+  void MakeCurrent();
+
+  Clock& GetClock() { return clock_; }
+  const Clock& GetClock() const { return clock_; }
+
+  // Scenes.
+  /// Makes an empty scene and makes it active.
+  Scene& CreateScene(std::string name);
+  /// Adds a loaded scene made of these roots and runs their creation callbacks. With `single`,
+  /// every other scene (but the one of objects that survive loads) is unloaded first. When called
+  /// during a frame the change happens at the end of that frame.
+  void AddScene(std::string name, std::vector<std::unique_ptr<SceneObject>> roots, bool single = true);
+  /// Destroys a scene's objects and removes it (at the end of the frame when called during one).
+  void UnloadScene(const std::string& name);
+  /// The scene new objects go to (null before the first scene).
+  Scene* ActiveScene() const { return activeScene_; }
+  Scene* FindScene(const std::string& name) const;
+  Scene& PersistentScene() { return *persistent_; }
+  /// The loaded scenes, the persistent one first.
+  std::vector<Scene*> Scenes() const;
+
+  // Objects.
+  /// A new empty object, as a root of the active scene or as the last child of `parent`.
+  SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+  /// Copies an object or a template's root with its hierarchy; references inside the copied
+  /// hierarchy point into the copy. The copy goes under `parent` (or the active scene) and is
+  /// created at once. Position and rotation are world values when given.
+  SceneObject* Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+  SceneObject* Instantiate(const SceneObject& original, glm::vec3 position, glm::quat rotation,
+                           SceneObject* parent = nullptr);
+  SceneObject* Instantiate(const Template& original, SceneObject* parent = nullptr);
+  SceneObject* Instantiate(const Template& original, glm::vec3 position, glm::quat rotation,
+                           SceneObject* parent = nullptr);
+  /// Queues an object or a component for deletion at the end of the frame.
+  void Destroy(SceneObject& object);
+  void Destroy(Component& component);
+  /// Moves the object's root into the scene of objects that survive scene loads.
+  void MarkSurvivesSceneLoads(SceneObject& object);
+
+  /// Every component of class T in the loaded scenes, in hierarchy order.
+  template <class T>
+  std::vector<T*> FindObjectsOfType(FindMode mode = FindMode::ActiveOnly) const;
+  /// The first object with this name in the loaded scenes (active ones only), or null.
+  SceneObject* FindObject(std::string_view name) const;
+
+  // The frame.
+  /// Runs one frame: the clock advances by one frame (FixedStep: 1 / target frame rate).
+  void RunFrame();
+  /// Runs one frame of an explicit length in seconds.
+  void RunFrame(double unscaledDelta);
+  /// Adds work at a stage of the frame; hooks of one stage run in the order added.
+  int AddStageHook(FrameStage stage, std::function<void()> hook);
+  void RemoveStageHook(int token);
+  /// True while RunFrame is running.
+  bool InFrame() const { return inFrame_; }
+  /// Runs `action` at the end of the current frame (at once outside a frame).
+  void AtEndOfFrame(std::function<void()> action);
+
+  void SendAppPause(bool paused);
+  void SendAppQuit();
+
+  RoutineScheduler& Routines() { return *routines_; }
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+
+  // Lifecycle plumbing used by SceneObject and Component.
+  // Brings the components below `root` in line with active-in-hierarchy: disables, creates, enables.
+  void SyncHierarchy(SceneObject& root);
+  void CreateComponent(Component& c);
+  void EnableComponent(Component& c);
+  void DisableComponent(Component& c, bool stopRoutines);
+  void DeleteObjectNow(SceneObject& object);
+  void DeleteComponentNow(Component& component);
+  void FlushDestroyQueue();
+  void RunEndOfFrameActions();
+  void UnloadSceneNow(Scene& scene);
+  void RunStage(FrameStage stage);
+  template <class Hook>
+  void ForEachLive(Hook hook);
+  void CompactLive();
+  void PlaceCopy(std::unique_ptr<SceneObject> object, SceneObject* parent);
+  void PlaceDetached(std::unique_ptr<SceneObject> copy, SceneObject* parent,
+                     std::optional<std::pair<glm::vec3, glm::quat>> pose);
+
+  Clock clock_;
+  std::unique_ptr<Scene> persistent_;
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  Scene* activeScene_ = nullptr;
+  std::vector<Component*> live_;        // enabled components, in enable order (null: removed)
+  bool liveHasHoles_ = false;
+  std::vector<Ref<Component>> startQueue_;
+  std::vector<ObjectId> destroyQueue_;
+  std::vector<std::function<void()>> endOfFrame_;
+  struct StageHook {
+    int token;
+    std::function<void()> run;
+  };
+  std::vector<StageHook> stageHooks_[static_cast<int>(FrameStage::Count)];
+  int nextHookToken_ = 1;
+  std::unique_ptr<RoutineScheduler> routines_;
+  bool inFrame_ = false;
+};
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType(FindMode mode) const {
+  std::vector<T*> found;
+  for (Scene* scene : Scenes()) {
+    for (const auto& root : scene->RootObjects()) {
+      root->ForEachInHierarchy([&](SceneObject& o) {
+        if (mode == FindMode::ActiveOnly && !o.ActiveInHierarchy()) return;
+        for (T* t : o.GetComponents<T>()) found.push_back(t);
+      });
+    }
+  }
+  return found;
+}
+
+/// The current world's Instantiate and Destroy, for game code.
+SceneObject* Instantiate(const Template& original, SceneObject* parent = nullptr);
+SceneObject* Instantiate(const Template& original, glm::vec3 position, glm::quat rotation,
+                         SceneObject* parent = nullptr);
+SceneObject* Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+void Destroy(SceneObject& object);
+void Destroy(Component& component);
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+void Component::Describe(TypeBuilder<Component>& type) { type.Field("enabled", &Component::enabled_); }
+
+Component::~Component() {
+  if (World* world = World::Current()) world->Routines().StopAllOf(*this);
+}
+
+Transform& Component::GetTransform() const { return owner_->GetTransform(); }
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  World* world = owner_ ? owner_->GetWorld() : nullptr;
+  if (!world || !created_) return;
+  if (enabled && owner_->ActiveInHierarchy()) {
+    world->EnableComponent(*this);
+  } else if (!enabled && live_) {
+    world->DisableComponent(*this, false);
+  }
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+  World* world = owner_ ? owner_->GetWorld() : nullptr;
+  if (!world || !live_) {
+    Log::Error("Component::StartRoutine(): " + Type().name + " on " + (owner_ ? owner_->Name() : std::string("?")) +
+               " is not active and enabled; the routine does not start");
+    return {};
+  }
+  return world->Routines().Start(*this, std::move(routine));
+}
+
+void Component::StopRoutine(RoutineHandle& handle) {
+  if (World* world = World::Current()) world->Routines().Stop(handle.Id());
+  handle = {};
+}
+
+void Component::StopAllRoutines() {
+  if (World* world = World::Current()) world->Routines().StopAllOf(*this);
+}
+
+void Component::InvokePhysicsStep() {
+  if (live_ && started_) OnPhysicsStep();
+}
+
+void Component::InvokeUpdate() {
+  if (live_ && started_) OnUpdate();
+}
+
+void Component::InvokeLateUpdate() {
+  if (live_ && started_) OnLateUpdate();
+}
+
+}  // namespace engine

@@ -1,0 +1,469 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+#include "engine/core/Clone.h"
+#include "engine/core/Log.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Template.h"
+
+namespace engine {
+namespace {
+World* currentWorld = nullptr;
+
+// Components below `root`, parents before children, in their order on each object. Taken as a
+// list of handles first because the callbacks run over it may add, move or remove components.
+std::vector<Ref<Component>> ComponentsBelow(SceneObject& root) {
+  std::vector<Ref<Component>> list;
+  root.ForEachInHierarchy([&](SceneObject& o) {
+    for (const auto& c : o.Components()) list.emplace_back(c.get());
+  });
+  return list;
+}
+}  // namespace
+
+World::World(Clock::Mode clock) : clock_(clock), routines_(std::make_unique<RoutineScheduler>()) {
+  persistent_ = std::make_unique<Scene>(*this, "SurvivesSceneLoads", true);
+  if (!currentWorld) currentWorld = this;
+}
+
+World::~World() {
+  World* previous = currentWorld;
+  currentWorld = this;  // the callbacks below may use the free functions
+  while (!scenes_.empty()) UnloadSceneNow(*scenes_.back());
+  UnloadSceneNow(*persistent_);
+  routines_.reset();
+  persistent_.reset();
+  currentWorld = previous == this ? nullptr : previous;
+}
+
+World* World::Current() { return currentWorld; }
+void World::MakeCurrent() { currentWorld = this; }
+
+// ---------------------------------------------------------------------------------------------
+// The frame. This is the one place that states the order of a frame.
+
+void World::RunFrame() { RunFrame(-1.0); }
+
+void World::RunFrame(double unscaledDelta) {
+  World* previous = currentWorld;
+  currentWorld = this;
+  inFrame_ = true;
+  int physicsSteps = unscaledDelta < 0 ? clock_.BeginFrame() : clock_.BeginFrame(unscaledDelta);
+
+  // 1. Input: the platform's events become this frame's input state.
+  RunStage(FrameStage::Input);
+
+  // 2. Start: OnStart, once, for components enabled since the last frame, in enable order.
+  std::vector<Ref<Component>> starting;
+  starting.swap(startQueue_);
+  for (Ref<Component>& ref : starting) {
+    Component* c = ref.Get();
+    if (!c) continue;
+    c->startQueued_ = false;
+    if (c->live_ && !c->started_) {
+      c->started_ = true;
+      c->OnStart();
+    }
+  }
+
+  // 3. Fixed steps: per owed step, OnPhysicsStep and then the physics world's step.
+  for (int i = 0; i < physicsSteps; ++i) {
+    clock_.BeginPhysicsStep();
+    ForEachLive([](Component& c) { c.InvokePhysicsStep(); });
+    RunStage(FrameStage::PhysicsStep);
+    clock_.EndPhysicsStep();
+  }
+  // Contacts and triggers of the steps go to components now, outside the physics step.
+  RunStage(FrameStage::AfterPhysics);
+
+  // 4. Update.
+  ForEachLive([](Component& c) { c.InvokeUpdate(); });
+
+  // 5. Timed routines whose wait is over.
+  routines_->ResumeDue(clock_.GameTime(), clock_.FrameCount());
+
+  // 6. Tweens, particles and animators.
+  RunStage(FrameStage::Animation);
+
+  // 7. Late update, after every per-frame update.
+  ForEachLive([](Component& c) { c.InvokeLateUpdate(); });
+
+  // 8. Render.
+  RunStage(FrameStage::Render);
+
+  // 9. End of frame: queued destroys, then scene changes asked for during the frame.
+  FlushDestroyQueue();
+  RunEndOfFrameActions();
+
+  inFrame_ = false;
+  currentWorld = previous ? previous : this;
+}
+
+template <class Hook>
+void World::ForEachLive(Hook hook) {
+  // Components enabled during the pass are appended and wait for the next frame.
+  const std::size_t count = live_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (Component* c = live_[i]) hook(*c);
+  }
+  CompactLive();
+}
+
+void World::CompactLive() {
+  if (!liveHasHoles_) return;
+  std::size_t kept = 0;
+  for (Component* c : live_) {
+    if (!c) continue;
+    c->liveIndex_ = kept;
+    live_[kept++] = c;
+  }
+  live_.resize(kept);
+  liveHasHoles_ = false;
+}
+
+void World::RunStage(FrameStage stage) {
+  auto& hooks = stageHooks_[static_cast<int>(stage)];
+  // Copy: a hook may add or remove hooks.
+  std::vector<StageHook> run = hooks;
+  for (StageHook& h : run) h.run();
+}
+
+int World::AddStageHook(FrameStage stage, std::function<void()> hook) {
+  int token = nextHookToken_++;
+  stageHooks_[static_cast<int>(stage)].push_back({token, std::move(hook)});
+  return token;
+}
+
+void World::RemoveStageHook(int token) {
+  for (auto& hooks : stageHooks_) {
+    std::erase_if(hooks, [token](const StageHook& h) { return h.token == token; });
+  }
+}
+
+void World::AtEndOfFrame(std::function<void()> action) {
+  if (inFrame_) {
+    endOfFrame_.push_back(std::move(action));
+  } else {
+    action();
+  }
+}
+
+void World::RunEndOfFrameActions() {
+  // Actions may queue destroys (a scene unload) or further actions; work both off.
+  while (!endOfFrame_.empty() || !destroyQueue_.empty()) {
+    std::vector<std::function<void()>> actions;
+    actions.swap(endOfFrame_);
+    for (auto& action : actions) action();
+    FlushDestroyQueue();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lifecycle.
+
+void World::SyncHierarchy(SceneObject& root) {
+  bool parentActive = root.parent_ ? root.parent_->activeInHierarchy_ : root.scene_ != nullptr;
+  auto refresh = [](SceneObject& o, bool above, auto& self) -> void {
+    o.activeInHierarchy_ = above && o.activeSelf_;
+    for (auto& child : o.children_) self(*child, o.activeInHierarchy_, self);
+  };
+  refresh(root, parentActive, refresh);
+
+  std::vector<Ref<Component>> components = ComponentsBelow(root);
+  // Disable what is no longer active; a deactivated object's routines end with it.
+  for (Ref<Component>& ref : components) {
+    Component* c = ref.Get();
+    if (c && c->live_ && !(c->enabled_ && c->owner_->activeInHierarchy_)) {
+      DisableComponent(*c, !c->owner_->activeInHierarchy_);
+    }
+  }
+  // Create everything newly active before enabling any of it.
+  for (Ref<Component>& ref : components) {
+    Component* c = ref.Get();
+    if (c && !c->created_ && c->owner_->activeInHierarchy_) CreateComponent(*c);
+  }
+  for (Ref<Component>& ref : components) {
+    Component* c = ref.Get();
+    if (c && c->created_ && !c->live_ && c->enabled_ && c->owner_->activeInHierarchy_) EnableComponent(*c);
+  }
+}
+
+void World::CreateComponent(Component& c) {
+  c.created_ = true;
+  c.OnCreate();
+}
+
+void World::EnableComponent(Component& c) {
+  if (c.live_) return;
+  c.live_ = true;
+  c.liveIndex_ = live_.size();
+  live_.push_back(&c);
+  if (!c.started_ && !c.startQueued_) {
+    c.startQueued_ = true;
+    startQueue_.emplace_back(&c);
+  }
+  c.OnEnable();
+}
+
+void World::DisableComponent(Component& c, bool stopRoutines) {
+  if (!c.live_) return;
+  c.live_ = false;
+  live_[c.liveIndex_] = nullptr;
+  liveHasHoles_ = true;
+  if (stopRoutines) routines_->StopAllOf(c);
+  c.OnDisable();
+}
+
+void World::Destroy(SceneObject& object) {
+  if (object.destroyQueued_) return;
+  if (object.GetWorld() != this) {
+    Log::Error("World::Destroy(): " + object.Name() + " is not in this world");
+    return;
+  }
+  object.destroyQueued_ = true;
+  destroyQueue_.push_back(object.Id());
+}
+
+void World::Destroy(Component& component) {
+  if (component.destroyQueued_) return;
+  if (!component.owner_ || component.owner_->GetWorld() != this) {
+    Log::Error("World::Destroy(): " + component.Type().name + " is not in this world");
+    return;
+  }
+  component.destroyQueued_ = true;
+  destroyQueue_.push_back(component.Id());
+}
+
+void World::FlushDestroyQueue() {
+  // OnDestroy may queue more destroys; they are done in the same flush.
+  for (std::size_t i = 0; i < destroyQueue_.size(); ++i) {
+    Object* target = Object::Find(destroyQueue_[i]);
+    if (!target) continue;  // went with a parent destroyed earlier in this flush
+    if (auto* object = dynamic_cast<SceneObject*>(target)) {
+      DeleteObjectNow(*object);
+    } else if (auto* component = dynamic_cast<Component*>(target)) {
+      DeleteComponentNow(*component);
+    }
+  }
+  destroyQueue_.clear();
+}
+
+void World::DeleteObjectNow(SceneObject& object) {
+  Ref<SceneObject> handle(&object);
+  // Disable everything first, then destroy children before their parents.
+  for (Ref<Component>& ref : ComponentsBelow(object)) {
+    if (Component* c = ref.Get()) DisableComponent(*c, true);
+  }
+  std::vector<Ref<SceneObject>> postOrder;
+  auto collect = [&](SceneObject& o, auto& self) -> void {
+    for (auto& child : o.children_) self(*child, self);
+    postOrder.emplace_back(&o);
+  };
+  collect(object, collect);
+  for (Ref<SceneObject>& ref : postOrder) {
+    SceneObject* o = ref.Get();
+    if (!o) continue;
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      routines_->StopAllOf(*c);
+      if (c->created_ && !c->destroyed_) {
+        c->destroyed_ = true;
+        c->OnDestroy();
+      }
+    }
+  }
+  if (SceneObject* o = handle.Get()) {
+    std::unique_ptr<SceneObject> owned = o->Detach();
+    o->scene_ = nullptr;
+  }
+}
+
+void World::DeleteComponentNow(Component& component) {
+  SceneObject& owner = *component.owner_;
+  DisableComponent(component, true);
+  routines_->StopAllOf(component);
+  if (component.created_ && !component.destroyed_) {
+    component.destroyed_ = true;
+    component.OnDestroy();
+  }
+  auto& list = owner.components_;
+  auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
+  if (it != list.end()) list.erase(it);
+}
+
+void World::SendAppPause(bool paused) {
+  ForEachLive([paused](Component& c) { c.InvokeAppPause(paused); });
+}
+
+void World::SendAppQuit() {
+  ForEachLive([](Component& c) { c.InvokeAppQuit(); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scenes.
+
+Scene& World::CreateScene(std::string name) {
+  scenes_.push_back(std::make_unique<Scene>(*this, std::move(name), false));
+  activeScene_ = scenes_.back().get();
+  return *activeScene_;
+}
+
+void World::AddScene(std::string name, std::vector<std::unique_ptr<SceneObject>> roots, bool single) {
+  // Shared so the deferred form stays copyable for std::function.
+  auto pending = std::make_shared<std::vector<std::unique_ptr<SceneObject>>>(std::move(roots));
+  AtEndOfFrame([this, name = std::move(name), pending, single]() mutable {
+    if (single) {
+      while (!scenes_.empty()) UnloadSceneNow(*scenes_.back());
+    }
+    Scene& scene = CreateScene(name);
+    for (auto& root : *pending) {
+      root->parent_ = nullptr;
+      root->SetSceneRecursive(&scene);
+      scene.roots_.push_back(std::move(root));
+    }
+    // Every root is in place before any callback, so OnCreate sees the whole scene.
+    std::vector<Ref<SceneObject>> placed;
+    for (auto& root : scene.roots_) placed.emplace_back(root.get());
+    for (auto& ref : placed) {
+      if (SceneObject* root = ref.Get()) SyncHierarchy(*root);
+    }
+  });
+}
+
+void World::UnloadScene(const std::string& name) {
+  AtEndOfFrame([this, name] {
+    if (Scene* scene = FindScene(name)) UnloadSceneNow(*scene);
+  });
+}
+
+void World::UnloadSceneNow(Scene& scene) {
+  while (!scene.roots_.empty()) {
+    DeleteObjectNow(*scene.roots_.back());
+  }
+  if (&scene == persistent_.get()) return;
+  if (activeScene_ == &scene) activeScene_ = nullptr;
+  std::erase_if(scenes_, [&](const auto& s) { return s.get() == &scene; });
+  if (!activeScene_ && !scenes_.empty()) activeScene_ = scenes_.back().get();
+}
+
+Scene* World::FindScene(const std::string& name) const {
+  for (const auto& s : scenes_) {
+    if (s->Name() == name) return s.get();
+  }
+  return nullptr;
+}
+
+std::vector<Scene*> World::Scenes() const {
+  std::vector<Scene*> all{persistent_.get()};
+  for (const auto& s : scenes_) all.push_back(s.get());
+  return all;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Objects.
+
+SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
+  auto object = std::make_unique<SceneObject>(std::move(name));
+  SceneObject* raw = object.get();
+  PlaceCopy(std::move(object), parent);
+  return raw;
+}
+
+void World::PlaceCopy(std::unique_ptr<SceneObject> object, SceneObject* parent) {
+  SceneObject& o = *object;
+  if (parent) {
+    o.parent_ = parent;
+    parent->children_.push_back(std::move(object));
+    o.SetSceneRecursive(parent->scene_);
+  } else {
+    if (!activeScene_) CreateScene("Untitled");
+    o.SetSceneRecursive(activeScene_);
+    activeScene_->roots_.push_back(std::move(object));
+  }
+  o.transform_.MarkWorldDirty();
+  SyncHierarchy(o);
+}
+
+SceneObject* World::Instantiate(const SceneObject& original, SceneObject* parent) {
+  std::unique_ptr<SceneObject> copy = CloneHierarchy(original);
+  if (!copy) return nullptr;
+  SceneObject* raw = copy.get();
+  // Without a pose the copy keeps the original's local values, now relative to `parent`.
+  PlaceDetached(std::move(copy), parent, std::nullopt);
+  return raw;
+}
+
+SceneObject* World::Instantiate(const SceneObject& original, glm::vec3 position, glm::quat rotation,
+                                SceneObject* parent) {
+  std::unique_ptr<SceneObject> copy = CloneHierarchy(original);
+  if (!copy) return nullptr;
+  SceneObject* raw = copy.get();
+  PlaceDetached(std::move(copy), parent, std::make_pair(position, rotation));
+  return raw;
+}
+
+SceneObject* World::Instantiate(const Template& original, SceneObject* parent) {
+  return Instantiate(original.Root(), parent);
+}
+
+SceneObject* World::Instantiate(const Template& original, glm::vec3 position, glm::quat rotation,
+                                SceneObject* parent) {
+  return Instantiate(original.Root(), position, rotation, parent);
+}
+
+void World::PlaceDetached(std::unique_ptr<SceneObject> copy, SceneObject* parent,
+                          std::optional<std::pair<glm::vec3, glm::quat>> pose) {
+  SceneObject& o = *copy;
+  // The pose is set before the object enters the world, so OnCreate already sees it in place.
+  if (parent) {
+    o.parent_ = parent;
+    o.transform_.MarkWorldDirty();
+  }
+  if (pose) o.transform_.SetPositionAndRotation(pose->first, pose->second);
+  o.parent_ = nullptr;
+  PlaceCopy(std::move(copy), parent);
+}
+
+void World::MarkSurvivesSceneLoads(SceneObject& object) {
+  SceneObject& root = object.transform_.Root().Owner();
+  if (root.scene_ == persistent_.get()) return;
+  if (!root.scene_ || &root.scene_->GetWorld() != this) {
+    Log::Error("World::MarkSurvivesSceneLoads(): " + root.Name() + " is not in a scene of this world");
+    return;
+  }
+  std::unique_ptr<SceneObject> owned = root.Detach();
+  root.SetSceneRecursive(persistent_.get());
+  persistent_->roots_.push_back(std::move(owned));
+}
+
+SceneObject* World::FindObject(std::string_view name) const {
+  SceneObject* found = nullptr;
+  for (Scene* scene : Scenes()) {
+    for (const auto& root : scene->RootObjects()) {
+      root->ForEachInHierarchy([&](SceneObject& o) {
+        if (!found && o.ActiveInHierarchy() && o.Name() == name) found = &o;
+      });
+      if (found) return found;
+    }
+  }
+  return found;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+SceneObject* Instantiate(const Template& original, SceneObject* parent) {
+  return World::Current() ? World::Current()->Instantiate(original, parent) : nullptr;
+}
+SceneObject* Instantiate(const Template& original, glm::vec3 position, glm::quat rotation, SceneObject* parent) {
+  return World::Current() ? World::Current()->Instantiate(original, position, rotation, parent) : nullptr;
+}
+SceneObject* Instantiate(const SceneObject& original, SceneObject* parent) {
+  return World::Current() ? World::Current()->Instantiate(original, parent) : nullptr;
+}
+void Destroy(SceneObject& object) { object.Destroy(); }
+void Destroy(Component& component) {
+  if (World* world = component.Owner().GetWorld()) world->Destroy(component);
+}
+
+}  // namespace engine
