@@ -16,10 +16,13 @@ namespace engine {
 
 class Template {
  public:
-  Template(std::string path, std::unique_ptr<SceneObject> root);
+  explicit Template(std::string path, std::unique_ptr<SceneObject> root = nullptr);
   ~Template();
   const std::string& Path() const { return path_; }
-  SceneObject& Root() const { return *root_; }
+  /// The root object; null while the template is still being loaded (a template that refers to
+  /// itself sees itself in that state).
+  SceneObject* Root() const { return root_.get(); }
+  void SetRoot(std::unique_ptr<SceneObject> root) { root_ = std::move(root); }
 
  private:
   std::string path_;
@@ -38,11 +41,12 @@ class TemplateRef {
 
   /// The template's root object, or the T on it; null when unset or when the root has no T.
   T* Get() const {
-    if (!template_) return nullptr;
+    SceneObject* root = template_ ? template_->Root() : nullptr;
+    if (!root) return nullptr;
     if constexpr (std::is_same_v<T, SceneObject>) {
-      return &template_->Root();
+      return root;
     } else {
-      return template_->Root().GetComponent<T>();
+      return root->GetComponent<T>();
     }
   }
   T* operator->() const { return Get(); }
@@ -67,7 +71,8 @@ struct FieldTraits<TemplateRef<T>> {
     auto loaded = c.LoadTemplate(path);
     if (!loaded) return;
     v = TemplateRef<T>(std::move(loaded));
-    if (!v.Get()) {
+    // A template still being loaded (one that refers to itself) is checked when it is used.
+    if (v.Shared()->Root() && !v.Get()) {
       c.Error("template " + path + " has no " + TypeOf<T>().name + " on its root");
       v = {};
     }

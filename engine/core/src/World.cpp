@@ -404,12 +404,20 @@ SceneObject* World::Instantiate(const SceneObject& original, glm::vec3 position,
 }
 
 SceneObject* World::Instantiate(const Template& original, SceneObject* parent) {
-  return Instantiate(original.Root(), parent);
+  if (!original.Root()) {
+    Log::Error("World::Instantiate(): template " + original.Path() + " is not loaded");
+    return nullptr;
+  }
+  return Instantiate(*original.Root(), parent);
 }
 
 SceneObject* World::Instantiate(const Template& original, glm::vec3 position, glm::quat rotation,
                                 SceneObject* parent) {
-  return Instantiate(original.Root(), position, rotation, parent);
+  if (!original.Root()) {
+    Log::Error("World::Instantiate(): template " + original.Path() + " is not loaded");
+    return nullptr;
+  }
+  return Instantiate(*original.Root(), position, rotation, parent);
 }
 
 void World::PlaceDetached(std::unique_ptr<SceneObject> copy, SceneObject* parent,

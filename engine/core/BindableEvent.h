@@ -1,0 +1,143 @@
+// Bindable events: a component's outward signal, with listeners bound in data or added in code.
+//
+// Listeners bound in data name a target (an object or component of the same file, {"ref": id})
+// and a method that the target's class declared with TypeBuilder::Method; when the target is a
+// scene object, the first of its components with that method is called. Listeners added in code
+// are an object and one of its member functions; two are equal when object and method are equal,
+// so RemoveListener with a newly made pair finds the old one. Data listeners are copied when the
+// component is instantiated (their targets remapped into the copy); code listeners are not.
+// Invoke calls data listeners first, then code listeners, each in the order added; a listener
+// whose target has been destroyed is skipped. Listeners added or removed during Invoke take effect
+// from the next Invoke. Main thread only.
+#pragma once
+
+#include <array>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/FieldTraits.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeInfo.h"
+
+namespace engine {
+
+/// A data-bound listener: a target object and the name of a method of its class.
+struct BoundListener {
+  Ref<Object> target;
+  std::string method;
+};
+
+namespace detail {
+/// Calls `method` on `target` (or on the first component of a target object that has it) with
+/// the invoker type the caller expects; false when no such method exists.
+const MethodInfo* FindBoundMethod(Object& target, const std::string& method, std::type_index signature,
+                                  Object*& receiver);
+void ReadBoundListeners(const Json& j, std::vector<BoundListener>& out, ReadContext& c);
+void WriteBoundListeners(Json& j, const std::vector<BoundListener>& in);
+}  // namespace detail
+
+template <class... Args>
+class BindableEvent {
+ public:
+  /// Adds object.method as a listener; the same pair twice gives two listeners.
+  template <class T>
+  void AddListener(T* object, void (T::*method)(Args...)) {
+    codeListeners_.push_back(MakeCodeListener(object, method));
+  }
+  /// Removes every listener equal to object.method; nothing happens if there is none.
+  template <class T>
+  void RemoveListener(T* object, void (T::*method)(Args...)) {
+    CodeListener key = MakeCodeListener(object, method);
+    std::erase_if(codeListeners_, [&](const CodeListener& l) { return l.SameAs(key); });
+  }
+  /// Removes the listeners added in code (data-bound ones stay, as they belong to the asset).
+  void RemoveAllListeners() { codeListeners_.clear(); }
+
+  void AddBoundListener(BoundListener listener) { bound_.push_back(std::move(listener)); }
+  const std::vector<BoundListener>& BoundListeners() const { return bound_; }
+  std::vector<BoundListener>& BoundListeners() { return bound_; }
+  std::size_t ListenerCount() const { return bound_.size() + codeListeners_.size(); }
+
+  void Invoke(Args... args) const {
+    std::vector<BoundListener> bound = bound_;
+    std::vector<CodeListener> code = codeListeners_;
+    for (const BoundListener& l : bound) CallBound(l, args...);
+    for (const CodeListener& l : code) {
+      if (l.alive()) l.call(args...);
+    }
+  }
+
+ private:
+  struct CodeListener {
+    const void* object;
+    std::type_index type{typeid(void)};
+    std::array<unsigned char, 16> methodBytes{};
+    std::function<bool()> alive;
+    std::function<void(Args...)> call;
+    bool SameAs(const CodeListener& o) const {
+      return object == o.object && type == o.type && methodBytes == o.methodBytes;
+    }
+  };
+
+  template <class T>
+  static CodeListener MakeCodeListener(T* object, void (T::*method)(Args...)) {
+    static_assert(sizeof(method) <= 16, "member function pointer larger than expected");
+    CodeListener l;
+    l.object = object;
+    l.type = std::type_index(typeid(T));
+    std::memcpy(l.methodBytes.data(), &method, sizeof(method));
+    if constexpr (std::is_base_of_v<Object, T>) {
+      Ref<T> ref(object);
+      l.alive = [ref] { return static_cast<bool>(ref); };
+    } else {
+      l.alive = [] { return true; };
+    }
+    l.call = [object, method](Args... args) { (object->*method)(args...); };
+    return l;
+  }
+
+  static void CallBound(const BoundListener& l, Args... args) {
+    Object* target = l.target.Get();
+    if (!target) return;
+    Object* receiver = nullptr;
+    if (const MethodInfo* m =
+            detail::FindBoundMethod(*target, l.method, std::type_index(typeid(void(Args...))), receiver)) {
+      (*static_cast<std::function<void(Object&, Args...)>*>(m->invoker.get()))(*receiver, args...);
+      return;
+    }
+    if constexpr (sizeof...(Args) > 0) {
+      // A method without arguments may listen to an event that has some.
+      if (const MethodInfo* m = detail::FindBoundMethod(*target, l.method, std::type_index(typeid(void())), receiver)) {
+        (*static_cast<std::function<void(Object&)>*>(m->invoker.get()))(*receiver);
+        return;
+      }
+    }
+    Log::Error("BindableEvent::Invoke(): " + target->Type().name + " has no bindable method " + l.method);
+  }
+
+  std::vector<BoundListener> bound_;
+  std::vector<CodeListener> codeListeners_;
+};
+
+/// Data form: [{"target": {"ref": id}, "method": "Name"}, ...].
+template <class... Args>
+struct FieldTraits<BindableEvent<Args...>> {
+  static void Read(const Json& j, BindableEvent<Args...>& v, ReadContext& c) {
+    detail::ReadBoundListeners(j, v.BoundListeners(), c);
+  }
+  static void Write(Json& j, const BindableEvent<Args...>& v) { detail::WriteBoundListeners(j, v.BoundListeners()); }
+  static void Copy(const BindableEvent<Args...>& from, BindableEvent<Args...>& to, CopyContext& c) {
+    to.BoundListeners().clear();
+    for (const BoundListener& l : from.BoundListeners()) {
+      Object* target = l.target.Get();
+      to.AddBoundListener({Ref<Object>(target ? c.Remap(target) : nullptr), l.method});
+    }
+  }
+};
+
+}  // namespace engine
