@@ -1,0 +1,75 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace app {
+namespace {
+template <class Int>
+bool ParseNumber(const std::string& text, Int& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+}  // namespace
+
+std::string Usage() {
+  return "usage: merge3d [options]\n"
+         "  --headless        run without a window, on the fixed-step clock\n"
+         "  --frames N        run N frames, then exit (needed with --headless)\n"
+         "  --scene NAME      the scene to load from assets/scenes/ (default: Main)\n"
+         "  --assets DIR      the assets folder (default: the one beside the program)\n"
+         "  --seed N          seed of the global random generator\n"
+         "  --help            this text\n";
+}
+
+std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
+  Options options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&](const char* what) -> const std::string* {
+      if (i + 1 >= args.size()) {
+        error = arg + " needs " + what;
+        return nullptr;
+      }
+      return &args[++i];
+    };
+    if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--frames") {
+      const std::string* v = value("a number of frames");
+      if (!v) return std::nullopt;
+      if (!ParseNumber(*v, options.frames) || options.frames < 0) {
+        error = "--frames needs a whole number of at least 0, not \"" + *v + "\"";
+        return std::nullopt;
+      }
+    } else if (arg == "--scene") {
+      const std::string* v = value("a scene name");
+      if (!v) return std::nullopt;
+      options.scene = *v;
+    } else if (arg == "--assets") {
+      const std::string* v = value("a folder");
+      if (!v) return std::nullopt;
+      options.assets = *v;
+    } else if (arg == "--seed") {
+      const std::string* v = value("a number");
+      if (!v) return std::nullopt;
+      std::uint32_t seed = 0;
+      if (!ParseNumber(*v, seed)) {
+        error = "--seed needs a whole number, not \"" + *v + "\"";
+        return std::nullopt;
+      }
+      options.seed = seed;
+    } else {
+      error = "unknown option \"" + arg + "\"";
+      return std::nullopt;
+    }
+  }
+  if (options.headless && options.frames < 0) {
+    error = "--headless needs --frames N";
+    return std::nullopt;
+  }
+  return options;
+}
+
+}  // namespace app

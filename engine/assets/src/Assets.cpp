@@ -1,0 +1,174 @@
+#include "engine/assets/Assets.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "src/FileReader.h"
+
+namespace engine {
+namespace {
+Assets* currentAssets = nullptr;
+
+std::optional<std::string> ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string Referrer(std::string_view from) {
+  return from.empty() ? std::string() : " (referred to from " + std::string(from) + ")";
+}
+}  // namespace
+
+Assets::Assets(std::filesystem::path root) : root_(std::move(root)) {
+  if (!currentAssets) currentAssets = this;
+}
+
+Assets::~Assets() {
+  if (currentAssets == this) currentAssets = nullptr;
+}
+
+Assets* Assets::Current() { return currentAssets; }
+void Assets::MakeCurrent() { currentAssets = this; }
+
+std::optional<std::filesystem::path> Assets::Resolve(std::string_view path, std::string_view caller) const {
+  std::filesystem::path relative = std::filesystem::path(path).lexically_normal();
+  bool escapes = relative.empty() || relative.is_absolute() || *relative.begin() == "..";
+  if (escapes) {
+    Log::Error(std::string(caller) + ": \"" + std::string(path) + "\" is not a path inside the assets folder");
+    return std::nullopt;
+  }
+  return root_ / relative;
+}
+
+std::shared_ptr<Object> Assets::LoadAsset(std::string_view path, const TypeInfo& expected, std::string_view from) {
+  const std::string key = std::filesystem::path(path).lexically_normal().generic_string();
+  for (const auto& [cachedPath, asset] : assets_) {
+    if (cachedPath != key) continue;
+    if (asset->Type().IsA(expected)) return asset;
+    Log::Error("Assets::Load(): " + key + " is a " + asset->Type().name + ", expected a " + expected.name +
+               Referrer(from));
+    return nullptr;
+  }
+  auto file = Resolve(path, "Assets::Load()");
+  if (!file) return nullptr;
+  auto text = ReadFile(*file);
+  if (!text) {
+    Log::Error("Assets::Load(): " + key + " not found in " + root_.string() + Referrer(from));
+    return nullptr;
+  }
+  FileReader reader(*this, "Assets::Load()", key);
+  reader.AllowObjectReferences(false);
+  Json json;
+  if (!reader.Parse(*text, json)) return nullptr;
+  if (!json.is_object() || !json.contains("type") || !json["type"].is_string()) {
+    reader.Error("expected a data asset {\"type\": name, ...}");
+    return nullptr;
+  }
+  const std::string typeName = json["type"].get<std::string>();
+  const TypeInfo* type = TypeRegistry::Find(typeName);
+  reader.Push("type");
+  if (!type || type->kind != TypeKind::DataAsset || !type->create) {
+    reader.Error("unknown data asset type \"" + typeName + "\"");
+    return nullptr;
+  }
+  if (!type->IsA(expected)) {
+    reader.Error("a " + typeName + " where a " + expected.name + " is expected" + Referrer(from));
+    return nullptr;
+  }
+  reader.Pop();
+  std::shared_ptr<Object> asset(type->create().release());
+  static_cast<DataAsset&>(*asset).SetAssetPath(key);
+  // In the cache before its fields are read, so that assets referring to each other find it.
+  assets_.emplace_back(key, asset);
+  reader.ReadFields(json, *asset, *type, {"type"});
+  static_cast<DataAsset&>(*asset).OnLoad();
+  return asset;
+}
+
+std::shared_ptr<Template> Assets::LoadTemplate(std::string_view path, std::string_view from) {
+  const std::string key = std::filesystem::path(path).lexically_normal().generic_string();
+  for (const auto& t : templates_) {
+    if (t->Path() == key) return t;
+  }
+  auto file = Resolve(path, "Assets::LoadTemplate()");
+  if (!file) return nullptr;
+  auto text = ReadFile(*file);
+  if (!text) {
+    Log::Error("Assets::LoadTemplate(): " + key + " not found in " + root_.string() + Referrer(from));
+    return nullptr;
+  }
+  FileReader reader(*this, "Assets::LoadTemplate()", key);
+  Json json;
+  if (!reader.Parse(*text, json)) return nullptr;
+  // In the cache while it loads, so that a template referring to itself gets itself.
+  auto loaded = std::make_shared<Template>(key);
+  templates_.push_back(loaded);
+  std::unique_ptr<SceneObject> root = reader.ReadObject(json);
+  reader.ResolveReferences();
+  if (!root) {
+    std::erase(templates_, loaded);
+    return nullptr;
+  }
+  loaded->SetRoot(std::move(root));
+  return loaded;
+}
+
+std::vector<std::unique_ptr<SceneObject>> Assets::ReadObjects(std::string_view text, std::string_view label,
+                                                              bool sceneFile) {
+  std::vector<std::unique_ptr<SceneObject>> roots;
+  FileReader reader(*this, sceneFile ? "Assets::LoadScene()" : "Assets::LoadTemplate()", std::string(label));
+  Json json;
+  if (!reader.Parse(text, json)) return roots;
+  if (!sceneFile) {
+    if (auto root = reader.ReadObject(json)) roots.push_back(std::move(root));
+  } else if (!json.is_object() || !json.contains("objects") || !json["objects"].is_array()) {
+    reader.Error("expected a scene {\"objects\": [...]}");
+  } else {
+    reader.Push("objects");
+    const Json& objects = json["objects"];
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+      reader.Push(i);
+      if (auto root = reader.ReadObject(objects[i])) roots.push_back(std::move(root));
+      reader.Pop();
+    }
+    reader.Pop();
+  }
+  reader.ResolveReferences();
+  return roots;
+}
+
+bool Assets::LoadScene(World& world, std::string_view name, bool additive) {
+  const std::string path = "scenes/" + std::string(name) + ".json";
+  auto file = Resolve(path, "Assets::LoadScene()");
+  if (!file) return false;
+  auto text = ReadFile(*file);
+  if (!text) {
+    Log::Error("Assets::LoadScene(): scene \"" + std::string(name) + "\" not found (no " + path + " in " +
+               root_.string() + ")");
+    return false;
+  }
+  FileReader probe(*this, "Assets::LoadScene()", path);
+  Json json;
+  if (!probe.Parse(*text, json)) return false;
+  world.AddScene(std::string(name), ReadObjects(*text, path, true), !additive);
+  return true;
+}
+
+std::vector<std::shared_ptr<Template>> Assets::LoadedTemplates() const {
+  std::vector<std::shared_ptr<Template>> loaded;
+  for (const auto& t : templates_) {
+    if (t->Root()) loaded.push_back(t);
+  }
+  return loaded;
+}
+
+void Assets::Clear() {
+  assets_.clear();
+  templates_.clear();
+}
+
+}  // namespace engine

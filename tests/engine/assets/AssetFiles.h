@@ -1,0 +1,108 @@
+// Test types and a temporary assets folder for the asset-loading tests.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "engine/core/BindableEvent.h"
+#include "engine/core/Component.h"
+#include "engine/core/DataAsset.h"
+#include "engine/core/Template.h"
+
+namespace assettest {
+enum class Mode { Tap = 0, DragNDrop = 1 };
+}
+
+namespace assettest {
+
+struct Tuning {
+  M3D_RECORD(Tuning)
+  static void Describe(engine::TypeBuilder<Tuning>& t) {
+    t.Field("speed", &Tuning::speed);
+    t.Field("mode", &Tuning::mode);
+  }
+  float speed = 1.0f;
+  Mode mode = Mode::Tap;
+};
+
+class Kind : public engine::DataAsset {
+  M3D_TYPE(Kind, engine::DataAsset)
+ public:
+  static void Describe(engine::TypeBuilder<Kind>& t) {
+    t.Field("label", &Kind::label);
+    t.Field("tuning", &Kind::tuning);
+  }
+  void OnLoad() override { ++loads; }
+  std::string label;
+  Tuning tuning;
+  int loads = 0;
+};
+
+class Holder : public engine::Component {
+  M3D_TYPE(Holder, engine::Component)
+ public:
+  static void Describe(engine::TypeBuilder<Holder>& t) {
+    t.Field("mass", &Holder::mass).Range(0.0f, 100.0f);
+    t.Field("count", &Holder::count);
+    t.Field("title", &Holder::title);
+    t.Field("offset", &Holder::offset);
+    t.Field("colour", &Holder::colour);
+    t.Field("weights", &Holder::weights);
+    t.Field("target", &Holder::target);
+    t.Field("partner", &Holder::partner);
+    t.Field("kind", &Holder::kind);
+    t.Field("spawn", &Holder::spawn);
+    t.Field("onPoke", &Holder::onPoke);
+    t.Method("Poked", &Holder::Poked);
+  }
+  void Poked() { ++pokes; }
+
+  float mass = 1.0f;
+  int count = 0;
+  std::string title;
+  glm::vec3 offset{0.0f};
+  glm::vec4 colour{1.0f};
+  std::vector<float> weights;
+  engine::Ref<engine::SceneObject> target;
+  engine::Ref<Holder> partner;
+  std::shared_ptr<Kind> kind;
+  engine::TemplateRef<Holder> spawn;
+  engine::BindableEvent<> onPoke;
+  int pokes = 0;  // runtime state, not a field
+};
+
+inline void RegisterTypes() {
+  engine::TypeRegistry::Register<Kind>();
+  engine::TypeRegistry::Register<Holder>();
+}
+
+/// A fresh folder under the system's temporary folder, removed afterwards.
+class TempAssets {
+ public:
+  TempAssets() {
+    std::random_device rd;
+    root_ = std::filesystem::temp_directory_path() / ("m3d-assets-" + std::to_string(rd()));
+    std::filesystem::create_directories(root_);
+  }
+  ~TempAssets() {
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+  const std::filesystem::path& Root() const { return root_; }
+  void Write(const std::string& path, const std::string& text) const {
+    std::filesystem::create_directories((root_ / path).parent_path());
+    std::ofstream(root_ / path) << text;
+  }
+
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace assettest
+
+template <>
+struct engine::EnumNames<assettest::Mode> {
+  static std::vector<std::string_view> Names() { return {"Tap", "DragNDrop"}; }
+};
