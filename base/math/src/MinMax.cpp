@@ -1,0 +1,58 @@
+#include "base/math/MinMax.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+
+#include "engine/core/Random.h"
+
+namespace Tovik::Base {
+namespace {
+
+std::string FloatText(float value) {
+  // Shortest round-trip form: 1 reads "1", 2.5 reads "2.5", and nothing depends on the locale.
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+  return std::string(buffer, result.ptr);
+}
+
+}  // namespace
+
+MinMax::MinMax(float minimum, float maximum)
+    : min(std::min(minimum, maximum)), max(std::max(minimum, maximum)) {}
+
+MinMax::MinMax(std::span<const float> values)
+    : min(std::numeric_limits<float>::max()), max(std::numeric_limits<float>::lowest()) {
+  for (float value : values) {
+    if (value < min) min = value;
+    if (value > max) max = value;
+  }
+}
+
+MinMax MinMax::Offset(float amount) {
+  min += amount;
+  max += amount;
+  return *this;
+}
+
+MinMax MinMax::Expand(float amount) {
+  min -= amount / 2.0f;
+  max += amount / 2.0f;
+  return *this;
+}
+
+float MinMax::GetRandomValue() const { return engine::Random::Range(min, max); }
+
+bool MinMax::Contains(float value) const { return min <= value && value <= max; }
+
+float MinMax::GetScaledValue(float part) const { return min + (max - min) * part; }
+
+float MinMax::Clamp(float value) const {
+  if (value < min) return min;
+  if (value > max) return max;
+  return value;
+}
+
+std::string MinMax::ToString() const { return FloatText(min) + " - " + FloatText(max); }
+
+}  // namespace Tovik::Base
