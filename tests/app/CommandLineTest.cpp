@@ -1,0 +1,48 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CommandLine, ReadsEveryOption) {
+  std::string error;
+  auto options = app::ParseCommandLine(
+      {"--headless", "--frames", "300", "--scene", "Sandbox", "--assets", "/tmp/a", "--seed", "7"}, error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_TRUE(options->headless);
+  EXPECT_EQ(options->frames, 300);
+  EXPECT_EQ(options->scene, "Sandbox");
+  EXPECT_EQ(options->assets, "/tmp/a");
+  EXPECT_EQ(options->seed, 7u);
+}
+
+TEST(CommandLine, DefaultsToTheMainScene) {
+  std::string error;
+  auto options = app::ParseCommandLine({}, error);
+  ASSERT_TRUE(options);
+  EXPECT_EQ(options->scene, "Main");
+  EXPECT_FALSE(options->headless);
+}
+
+TEST(CommandLine, RejectsBadInputWithAReadableReason) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {{"--frames"}, "--frames needs a number of frames"},
+      {{"--frames", "ten"}, "--frames needs a whole number of at least 0, not \"ten\""},
+      {{"--frames", "-3"}, "--frames needs a whole number of at least 0"},
+      {{"--headless"}, "--headless needs --frames N"},
+      {{"--seed", "x"}, "--seed needs a whole number"},
+      {{"--fast"}, "unknown option \"--fast\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    std::string error;
+    EXPECT_FALSE(app::ParseCommandLine(c.args, error));
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+}
+
+}  // namespace
