@@ -11,13 +11,12 @@
 // from the next Invoke. Main thread only.
 #pragma once
 
-#include <array>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/Delegate.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -44,16 +43,17 @@ void WriteBoundListeners(Json& j, const std::vector<BoundListener>& in);
 template <class... Args>
 class BindableEvent {
  public:
-  /// Adds object.method as a listener; the same pair twice gives two listeners.
+  /// Adds a listener; the same delegate twice gives two listeners.
+  void AddListener(Delegate<Args...> listener) { codeListeners_.push_back(std::move(listener)); }
   template <class T>
   void AddListener(T* object, void (T::*method)(Args...)) {
-    codeListeners_.push_back(MakeCodeListener(object, method));
+    AddListener(Delegate<Args...>(object, method));
   }
-  /// Removes every listener equal to object.method; nothing happens if there is none.
+  /// Removes every listener equal to this one; nothing happens if there is none.
+  void RemoveListener(const Delegate<Args...>& listener) { std::erase(codeListeners_, listener); }
   template <class T>
   void RemoveListener(T* object, void (T::*method)(Args...)) {
-    CodeListener key = MakeCodeListener(object, method);
-    std::erase_if(codeListeners_, [&](const CodeListener& l) { return l.SameAs(key); });
+    RemoveListener(Delegate<Args...>(object, method));
   }
   /// Removes the listeners added in code (data-bound ones stay, as they belong to the asset).
   void RemoveAllListeners() { codeListeners_.clear(); }
@@ -65,42 +65,12 @@ class BindableEvent {
 
   void Invoke(Args... args) const {
     std::vector<BoundListener> bound = bound_;
-    std::vector<CodeListener> code = codeListeners_;
+    std::vector<Delegate<Args...>> code = codeListeners_;
     for (const BoundListener& l : bound) CallBound(l, args...);
-    for (const CodeListener& l : code) {
-      if (l.alive()) l.call(args...);
-    }
+    for (const Delegate<Args...>& l : code) l(args...);
   }
 
  private:
-  struct CodeListener {
-    const void* object;
-    std::type_index type{typeid(void)};
-    std::array<unsigned char, 16> methodBytes{};
-    std::function<bool()> alive;
-    std::function<void(Args...)> call;
-    bool SameAs(const CodeListener& o) const {
-      return object == o.object && type == o.type && methodBytes == o.methodBytes;
-    }
-  };
-
-  template <class T>
-  static CodeListener MakeCodeListener(T* object, void (T::*method)(Args...)) {
-    static_assert(sizeof(method) <= 16, "member function pointer larger than expected");
-    CodeListener l;
-    l.object = object;
-    l.type = std::type_index(typeid(T));
-    std::memcpy(l.methodBytes.data(), &method, sizeof(method));
-    if constexpr (std::is_base_of_v<Object, T>) {
-      Ref<T> ref(object);
-      l.alive = [ref] { return static_cast<bool>(ref); };
-    } else {
-      l.alive = [] { return true; };
-    }
-    l.call = [object, method](Args... args) { (object->*method)(args...); };
-    return l;
-  }
-
   static void CallBound(const BoundListener& l, Args... args) {
     Object* target = l.target.Get();
     if (!target) return;
@@ -121,7 +91,7 @@ class BindableEvent {
   }
 
   std::vector<BoundListener> bound_;
-  std::vector<CodeListener> codeListeners_;
+  std::vector<Delegate<Args...>> codeListeners_;
 };
 
 /// Data form: [{"target": {"ref": id}, "method": "Name"}, ...].
