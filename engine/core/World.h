@@ -121,6 +121,7 @@ class World {
   // Lifecycle plumbing used by SceneObject and Component.
   // Brings the components below `root` in line with active-in-hierarchy: disables, creates, enables.
   void SyncHierarchy(SceneObject& root);
+  void SyncHierarchies(const std::vector<SceneObject*>& roots);
   void CreateComponent(Component& c);
   void EnableComponent(Component& c);
   void DisableComponent(Component& c, bool stopRoutines);

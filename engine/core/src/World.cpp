@@ -162,15 +162,20 @@ void World::RunEndOfFrameActions() {
 // ---------------------------------------------------------------------------------------------
 // Lifecycle.
 
-void World::SyncHierarchy(SceneObject& root) {
-  bool parentActive = root.parent_ ? root.parent_->activeInHierarchy_ : root.scene_ != nullptr;
+void World::SyncHierarchy(SceneObject& root) { SyncHierarchies({&root}); }
+
+void World::SyncHierarchies(const std::vector<SceneObject*>& roots) {
   auto refresh = [](SceneObject& o, bool above, auto& self) -> void {
     o.activeInHierarchy_ = above && o.activeSelf_;
     for (auto& child : o.children_) self(*child, o.activeInHierarchy_, self);
   };
-  refresh(root, parentActive, refresh);
-
-  std::vector<Ref<Component>> components = ComponentsBelow(root);
+  std::vector<Ref<Component>> components;
+  for (SceneObject* root : roots) {
+    bool parentActive = root->parent_ ? root->parent_->activeInHierarchy_ : root->scene_ != nullptr;
+    refresh(*root, parentActive, refresh);
+    std::vector<Ref<Component>> below = ComponentsBelow(*root);
+    components.insert(components.end(), below.begin(), below.end());
+  }
   // Disable what is no longer active; a deactivated object's routines end with it.
   for (Ref<Component>& ref : components) {
     Component* c = ref.Get();
@@ -322,12 +327,11 @@ void World::AddScene(std::string name, std::vector<std::unique_ptr<SceneObject>>
       root->SetSceneRecursive(&scene);
       scene.roots_.push_back(std::move(root));
     }
-    // Every root is in place before any callback, so OnCreate sees the whole scene.
-    std::vector<Ref<SceneObject>> placed;
-    for (auto& root : scene.roots_) placed.emplace_back(root.get());
-    for (auto& ref : placed) {
-      if (SceneObject* root = ref.Get()) SyncHierarchy(*root);
-    }
+    // The whole scene enters as one hierarchy: every component of it is created before any is
+    // enabled, so OnCreate callbacks can find each other.
+    std::vector<SceneObject*> placed;
+    for (auto& root : scene.roots_) placed.push_back(root.get());
+    SyncHierarchies(placed);
   });
 }
 

@@ -1,0 +1,130 @@
+// Singleton<T>: a scene-wide service component that everything reaches as T::Instance().
+//
+// When a Singleton<T> component is created it registers itself if no live instance is registered
+// (and marks its scene object to survive scene loads), then calls OnAwake() on the registered one;
+// a second instance destroys its own scene object instead, silently, and never gets OnAwake().
+// Instance() returns the registered instance; with none registered it searches the active
+// instances in the loaded scenes, logs "Can't find any instance of singleton" when there is none
+// (and returns null) and, when there are several, logs "There are more than one instances of
+// singleton: " and one "Instance {0}  SceneNode name: {1}" line for each, then registers the
+// first. Derived classes do their set-up in OnAwake() and call the base version first.
+// LazySingleton<T> differs only in its lookup: it never fails, making an object named after T
+// when there is no instance. Main thread only.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+
+namespace Tovik::Base {
+
+namespace detail {
+/// Logs the lookup failures of a singleton search; returns the instance to register, or null.
+template <class T>
+T* PickSingleton(const std::vector<T*>& found) {
+  if (found.empty()) {
+    engine::Log::Error("Can't find any instance of singleton");
+    return nullptr;
+  }
+  if (found.size() > 1) {
+    engine::Log::Error("There are more than one instances of singleton: ");
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      std::string name;
+      if constexpr (std::is_base_of_v<engine::Component, T>) {
+        name = found[i]->Owner().Name();
+      } else {
+        name = found[i]->AssetPath();  // an asset's name is its path
+      }
+      engine::Log::Error("Instance " + std::to_string(i + 1) + "  SceneNode name: " + name);
+    }
+  }
+  return found.front();
+}
+}  // namespace detail
+
+template <class T>
+class Singleton : public engine::Component {
+  M3D_TYPE(Singleton, engine::Component)
+
+ public:
+  /// The registered instance, looked up first if none is registered; may be null.
+  static T* Instance() {
+    if (T* registered = instance_.Get()) return registered;
+    engine::World* world = engine::World::Current();
+    if (!world) {
+      engine::Log::Error("Can't find any instance of singleton");
+      return nullptr;
+    }
+    T* first = detail::PickSingleton(world->FindObjectsOfType<T>(engine::FindMode::ActiveOnly));
+    if (first) Register(first);
+    return first;
+  }
+
+ protected:
+  /// Set-up of the registered instance, once, when its component is created.
+  virtual void OnAwake() {}
+
+  void OnCreate() final {
+    T* self = static_cast<T*>(this);
+    if (!instance_.Get()) Register(self);
+    if (instance_.Get() == self) {
+      OnAwake();
+    } else {
+      Owner().Destroy();
+    }
+  }
+
+  static void Register(T* instance) {
+    instance_ = engine::Ref<T>(instance);
+    if (engine::World* world = instance->Owner().GetWorld()) world->MarkSurvivesSceneLoads(instance->Owner());
+  }
+
+  static inline engine::Ref<T> instance_;
+};
+
+template <class T>
+class LazySingleton : public engine::Component {
+  M3D_TYPE(LazySingleton, engine::Component)
+
+ public:
+  /// The registered instance; found, or made on a new object named after T. Never null while a
+  /// world exists.
+  static T* Instance() {
+    if (T* registered = instance_.Get()) return registered;
+    engine::World* world = engine::World::Current();
+    if (!world) return nullptr;
+    std::vector<T*> found = world->FindObjectsOfType<T>(engine::FindMode::ActiveOnly);
+    if (!found.empty()) {
+      instance_ = engine::Ref<T>(found.front());
+      return found.front();
+    }
+    engine::SceneObject* object = world->CreateObject(engine::TypeOf<T>().name);
+    T* made = object->AddComponent<T>();  // its creation step registers it
+    instance_ = engine::Ref<T>(made);
+    world->MarkSurvivesSceneLoads(*object);
+    return made;
+  }
+
+ protected:
+  virtual void OnAwake() {}
+
+  void OnCreate() final {
+    T* self = static_cast<T*>(this);
+    if (!instance_.Get()) {
+      instance_ = engine::Ref<T>(self);
+      if (engine::World* world = Owner().GetWorld()) world->MarkSurvivesSceneLoads(Owner());
+    }
+    if (instance_.Get() == self) {
+      OnAwake();
+    } else {
+      Owner().Destroy();
+    }
+  }
+
+  static inline engine::Ref<T> instance_;
+};
+
+}  // namespace Tovik::Base
