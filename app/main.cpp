@@ -9,7 +9,9 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/StartupHooks.h"
 #include "engine/core/World.h"
+#include "game/registry/GameTypes.h"
 
 #ifndef M3D_SOURCE_ASSETS
 #define M3D_SOURCE_ASSETS "assets"
@@ -52,6 +54,10 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // Start-up, in order: the libraries' start-up hooks (the central bus), the classes that files
+  // name, then the first scene, whose components are all created before its first frame.
+  engine::RunStartupHooks();
+  RegisterGameTypes();
   engine::World world(engine::Clock::Mode::FixedStep);
   engine::Assets assets(assetsRoot);
   {

@@ -1,0 +1,53 @@
+// The game's tuning values, a data asset that items read through Main::Instance()->Variables().
+#pragma once
+
+#include <glm/vec4.hpp>
+
+#include "engine/core/DataAsset.h"
+#include "engine/core/Template.h"
+
+/// Gameplay switches.
+struct GameplayVars {
+  M3D_RECORD(GameplayVars)
+  /// How the player merges two items (stored as a 32-bit integer).
+  enum class Merge : int {
+    Tap = 0,        // tap an item to select it, then tap a partner
+    DragNDrop = 1,  // drag an item and drop it onto a partner
+  };
+  static void Describe(engine::TypeBuilder<GameplayVars>& type);
+
+  Merge merge = Merge::Tap;
+};
+
+template <>
+struct engine::EnumNames<GameplayVars::Merge> {
+  static std::vector<std::string_view> Names() { return {"Tap", "DragNDrop"}; }
+};
+
+/// Item look and effects. Colours are RGBA.
+struct ItemVars {
+  M3D_RECORD(ItemVars)
+  static void Describe(engine::TypeBuilder<ItemVars>& type);
+
+  glm::vec4 fillSelected{1.0f};   // fill of the outline style Selected
+  glm::vec4 fillCanMerge{1.0f};   // fill of the outline style CanMerge
+  glm::vec4 fillNotMerge{1.0f};   // fill of the outline style CannotMerge
+  glm::vec4 outlineStd{1.0f};     // outline of an ordinary item
+  glm::vec4 outlineFancy{1.0f};   // outline of a composite item, or of one whose result is composite
+  engine::TemplateRef<> mergeFx;  // effect made where a merge produces its result
+};
+
+class Variables : public engine::DataAsset {
+  M3D_TYPE(Variables, engine::DataAsset)
+
+ public:
+  static void Describe(engine::TypeBuilder<Variables>& type);
+
+  GameplayVars gameplay;
+  ItemVars item;
+};
+
+/// Test switches; it has no values of its own yet.
+class TestVariables : public engine::DataAsset {
+  M3D_TYPE(TestVariables, engine::DataAsset)
+};

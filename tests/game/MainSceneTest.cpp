@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "base/modes/GameModeController.h"
+#include "engine/core/StartupHooks.h"
+#include "engine/testing/TestEngine.h"
+#include "game/level/LevelMode.h"
+#include "game/main/Main.h"
+#include "game/registry/GameTypes.h"
+
+namespace {
+
+class MainScene : public ::testing::Test {
+ protected:
+  MainScene() {
+    engine::RunStartupHooks();
+    RegisterGameTypes();
+  }
+  engine::TestEngine engine;
+};
+
+TEST_F(MainScene, BootsIntoTheLevelModeBeforeTheFirstFrameAtSixtyFramesPerSecond) {
+  engine.GetWorld().GetClock().SetTargetFrameRate(-1);
+  ASSERT_TRUE(engine.LoadScene("Main"));
+  ASSERT_TRUE(engine.Errors().empty()) << engine.Errors().front();
+
+  Main* main = Main::Instance();
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(engine.GetWorld().GetClock().TargetFrameRate(), 60);
+  ASSERT_NE(main->GameController(), nullptr);
+  ASSERT_NE(main->Variables(), nullptr);
+  EXPECT_EQ(main->Variables()->gameplay.merge, GameplayVars::Merge::Tap);
+  EXPECT_NE(main->TestVariables(), nullptr);
+
+  // Created but not yet started: every mode is exited.
+  LevelMode& level = main->GameController()->GetGameMode<LevelMode>();
+  EXPECT_FALSE(level.Owner().ActiveSelf());
+  LevelMode* current = nullptr;
+  EXPECT_FALSE(main->GameController()->TryGetCurrentGameMode(current));
+
+  engine.Step();
+  EXPECT_TRUE(main->GameController()->TryGetCurrentGameMode(current));
+  EXPECT_EQ(current, &level);
+  EXPECT_TRUE(level.Owner().ActiveInHierarchy());
+  EXPECT_TRUE(level.Enabled());
+  EXPECT_TRUE(engine.Errors().empty());
+}
+
+TEST_F(MainScene, TheMainObjectSurvivesTheNextSceneLoad) {
+  ASSERT_TRUE(engine.LoadScene("Main"));
+  engine.Step();
+  Main* main = Main::Instance();
+  engine.LoadSceneJson(R"({"objects": []})");
+  engine.Step();
+  EXPECT_EQ(Main::Instance(), main);
+  EXPECT_TRUE(engine.Errors().empty());
+}
+
+}  // namespace
