@@ -43,6 +43,20 @@ T* PickSingleton(const std::vector<T*>& found) {
   }
   return found.front();
 }
+
+/// The creation step that both singleton kinds share: registers `self` when no live instance is
+/// registered (marking its object to survive scene loads); true when `self` is the registered one,
+/// otherwise its whole object is destroyed, silently.
+template <class T>
+bool ClaimSingleton(T& self, engine::Ref<T>& instance) {
+  if (!instance.Get()) {
+    instance = engine::Ref<T>(&self);
+    if (engine::World* world = self.Owner().GetWorld()) world->MarkSurvivesSceneLoads(self.Owner());
+  }
+  if (instance.Get() == &self) return true;
+  self.Owner().Destroy();
+  return false;
+}
 }  // namespace detail
 
 template <class T>
@@ -68,13 +82,7 @@ class Singleton : public engine::Component {
   virtual void OnAwake() {}
 
   void OnCreate() final {
-    T* self = static_cast<T*>(this);
-    if (!instance_.Get()) Register(self);
-    if (instance_.Get() == self) {
-      OnAwake();
-    } else {
-      Owner().Destroy();
-    }
+    if (detail::ClaimSingleton(static_cast<T&>(*this), instance_)) OnAwake();
   }
 
   static void Register(T* instance) {
@@ -112,16 +120,7 @@ class LazySingleton : public engine::Component {
   virtual void OnAwake() {}
 
   void OnCreate() final {
-    T* self = static_cast<T*>(this);
-    if (!instance_.Get()) {
-      instance_ = engine::Ref<T>(self);
-      if (engine::World* world = Owner().GetWorld()) world->MarkSurvivesSceneLoads(Owner());
-    }
-    if (instance_.Get() == self) {
-      OnAwake();
-    } else {
-      Owner().Destroy();
-    }
+    if (detail::ClaimSingleton(static_cast<T&>(*this), instance_)) OnAwake();
   }
 
   static inline engine::Ref<T> instance_;

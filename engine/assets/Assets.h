@@ -78,6 +78,10 @@ class Assets {
   std::optional<std::filesystem::path> Resolve(std::string_view path, std::string_view caller) const;
 
  private:
+  /// The text of an asset file, or nothing (with an error naming `caller` and the referrer).
+  std::optional<std::string> ReadAssetFile(const std::string& path, std::string_view caller,
+                                           std::string_view from) const;
+
   std::filesystem::path root_;
   std::vector<std::pair<std::string, std::shared_ptr<Object>>> assets_;
   std::vector<std::shared_ptr<Template>> templates_;

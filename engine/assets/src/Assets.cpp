@@ -44,6 +44,15 @@ std::optional<std::filesystem::path> Assets::Resolve(std::string_view path, std:
   return root_ / relative;
 }
 
+std::optional<std::string> Assets::ReadAssetFile(const std::string& path, std::string_view caller,
+                                               std::string_view from) const {
+  auto file = Resolve(path, caller);
+  if (!file) return std::nullopt;
+  auto text = ReadFile(*file);
+  if (!text) Log::Error(std::string(caller) + ": " + path + " not found in " + root_.string() + Referrer(from));
+  return text;
+}
+
 std::shared_ptr<Object> Assets::LoadAsset(std::string_view path, const TypeInfo& expected, std::string_view from) {
   const std::string key = std::filesystem::path(path).lexically_normal().generic_string();
   for (const auto& [cachedPath, asset] : assets_) {
@@ -53,13 +62,8 @@ std::shared_ptr<Object> Assets::LoadAsset(std::string_view path, const TypeInfo&
                Referrer(from));
     return nullptr;
   }
-  auto file = Resolve(path, "Assets::Load()");
-  if (!file) return nullptr;
-  auto text = ReadFile(*file);
-  if (!text) {
-    Log::Error("Assets::Load(): " + key + " not found in " + root_.string() + Referrer(from));
-    return nullptr;
-  }
+  auto text = ReadAssetFile(key, "Assets::Load()", from);
+  if (!text) return nullptr;
   FileReader reader(*this, "Assets::Load()", key);
   reader.AllowObjectReferences(false);
   Json json;
@@ -94,13 +98,8 @@ std::shared_ptr<Template> Assets::LoadTemplate(std::string_view path, std::strin
   for (const auto& t : templates_) {
     if (t->Path() == key) return t;
   }
-  auto file = Resolve(path, "Assets::LoadTemplate()");
-  if (!file) return nullptr;
-  auto text = ReadFile(*file);
-  if (!text) {
-    Log::Error("Assets::LoadTemplate(): " + key + " not found in " + root_.string() + Referrer(from));
-    return nullptr;
-  }
+  auto text = ReadAssetFile(key, "Assets::LoadTemplate()", from);
+  if (!text) return nullptr;
   FileReader reader(*this, "Assets::LoadTemplate()", key);
   Json json;
   if (!reader.Parse(*text, json)) return nullptr;
