@@ -18,9 +18,10 @@
 //   destroyed OnDestroy()    at the end of the frame in which Destroy() was asked (children before
 //                            their parent; only for components that were created).
 // Plus OnAppPause(bool), OnAppQuit() and OnParticleHit(SceneObject&). The per-frame hooks run in the
-// order in which components were enabled. A component added or enabled during a frame is not
-// updated in that frame. The engine calls the non-virtual entry points (Invoke...), which check the
-// state and then call the hook; components override the hooks.
+// order in which components were enabled. A component added or enabled during a frame gets none
+// of them (OnPhysicsStep, OnUpdate, OnLateUpdate) in that frame. The engine calls the non-virtual
+// entry points (Invoke...), which check the state and then call the hook; components override the
+// hooks.
 #pragma once
 
 #include <functional>
@@ -100,6 +101,7 @@ class Component : public Object {
   bool destroyQueued_ = false;
   bool destroyed_ = false;  // OnDestroy has run
   std::size_t liveIndex_ = 0;  // place in the world's list of live components
+  std::uint64_t enabledInFrame_ = 0;  // the frame of its last enable (0: enabled between frames)
 };
 
 }  // namespace engine

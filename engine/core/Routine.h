@@ -31,7 +31,7 @@ struct RoutineWait {
   enum class Kind { None, Seconds, NextFrame, Condition };
   Kind kind = Kind::None;
   double until = 0;            // Seconds: the game time to reach
-  std::uint64_t afterFrame = 0;  // NextFrame: the frame it was asked in
+  std::uint64_t afterFrame = 0;  // NextFrame, Condition: the frame it was asked in
   std::function<bool()> condition;
 };
 
@@ -115,6 +115,7 @@ struct WaitUntil : detail::WaitAwaitable<WaitUntil> {
   explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
   void Fill(RoutineWait& w) {
     w.kind = RoutineWait::Kind::Condition;
+    w.afterFrame = detail::FrameNow();
     w.condition = std::move(condition);
   }
   std::function<bool()> condition;

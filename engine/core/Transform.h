@@ -31,7 +31,8 @@ class Transform {
   std::size_t ChildCount() const;
   Transform& GetChild(std::size_t index) const;
   /// Re-parents under `parent` (null: to the root of the scene). With worldPositionStays the world
-  /// pose is kept, otherwise the local values are kept. Refused (with an error) for a cycle.
+  /// pose is kept, otherwise the local values are kept. Refused (with an error) for a cycle, for a
+  /// parent in another world or in no scene, and for a child of a detached hierarchy made a root.
   void SetParent(Transform* parent, bool worldPositionStays = true);
   /// The place among the parent's children (or among the scene's roots).
   std::size_t SiblingIndex() const;

@@ -38,12 +38,15 @@ RoutineHandle Component::StartRoutine(Routine routine) {
 }
 
 void Component::StopRoutine(RoutineHandle& handle) {
-  if (World* world = World::Current()) world->Routines().Stop(handle.Id());
+  // The routines are in the world of this component's object, which need not be the current one.
+  World* world = owner_ && owner_->GetWorld() ? owner_->GetWorld() : World::Current();
+  if (world) world->Routines().Stop(handle.Id());
   handle = {};
 }
 
 void Component::StopAllRoutines() {
-  if (World* world = World::Current()) world->Routines().StopAllOf(*this);
+  World* world = owner_ && owner_->GetWorld() ? owner_->GetWorld() : World::Current();
+  if (world) world->Routines().StopAllOf(*this);
 }
 
 void Component::InvokePhysicsStep() {

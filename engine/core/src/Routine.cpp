@@ -118,7 +118,9 @@ void RoutineScheduler::ResumeDue(double gameTime, std::uint64_t frame) {
       case RoutineWait::Kind::None: due = true; break;
       case RoutineWait::Kind::Seconds: due = gameTime + kTimeTolerance >= wait.until; break;
       case RoutineWait::Kind::NextFrame: due = frame > wait.afterFrame; break;
-      case RoutineWait::Kind::Condition: due = !wait.condition || wait.condition(); break;
+      case RoutineWait::Kind::Condition:
+        due = frame > wait.afterFrame && (!wait.condition || wait.condition());
+        break;
     }
     // The condition may have stopped this routine.
     if (due && !entries_[i].ended) Run(i);

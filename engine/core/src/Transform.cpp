@@ -65,6 +65,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     return;
   }
   if (parent == Parent()) return;
+  // Moving out of the world (or into another) would leave its components in the wrong frame loop,
+  // and a detached hierarchy has no list of roots to keep a child that leaves its parent.
+  if (parent ? parent->owner_.GetWorld() != owner_.GetWorld() : owner_.GetScene() == nullptr) {
+    Log::Error("Transform::SetParent(): " + owner_.Name() +
+               (parent ? " and " + parent->owner_.Name() + " are not in the same world"
+                       : " is in no scene, so it cannot become a root"));
+    return;
+  }
   glm::vec3 position = Position();
   glm::quat rotation = Rotation();
   glm::vec3 scale = LossyScale();

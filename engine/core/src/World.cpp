@@ -50,6 +50,10 @@ void World::RunFrame(double unscaledDelta) {
   currentWorld = this;
   inFrame_ = true;
   int physicsSteps = unscaledDelta < 0 ? clock_.BeginFrame() : clock_.BeginFrame(unscaledDelta);
+  // A component enabled during this frame gets its per-frame hooks from the next frame on, also when
+  // it had started before (it is back in the live list, past those still to run).
+  const std::uint64_t frame = clock_.FrameCount();
+  auto due = [frame](const Component& c) { return c.enabledInFrame_ != frame; };
 
   // 1. Input: the platform's events become this frame's input state.
   RunStage(FrameStage::Input);
@@ -70,7 +74,9 @@ void World::RunFrame(double unscaledDelta) {
   // 3. Fixed steps: per owed step, OnPhysicsStep and then the physics world's step.
   for (int i = 0; i < physicsSteps; ++i) {
     clock_.BeginPhysicsStep();
-    ForEachLive([](Component& c) { c.InvokePhysicsStep(); });
+    ForEachLive([&](Component& c) {
+      if (due(c)) c.InvokePhysicsStep();
+    });
     RunStage(FrameStage::PhysicsStep);
     clock_.EndPhysicsStep();
   }
@@ -78,7 +84,9 @@ void World::RunFrame(double unscaledDelta) {
   RunStage(FrameStage::AfterPhysics);
 
   // 4. Update.
-  ForEachLive([](Component& c) { c.InvokeUpdate(); });
+  ForEachLive([&](Component& c) {
+    if (due(c)) c.InvokeUpdate();
+  });
 
   // 5. Timed routines whose wait is over.
   routines_->ResumeDue(clock_.GameTime(), clock_.FrameCount());
@@ -87,7 +95,9 @@ void World::RunFrame(double unscaledDelta) {
   RunStage(FrameStage::Animation);
 
   // 7. Late update, after every per-frame update.
-  ForEachLive([](Component& c) { c.InvokeLateUpdate(); });
+  ForEachLive([&](Component& c) {
+    if (due(c)) c.InvokeLateUpdate();
+  });
 
   // 8. Render.
   RunStage(FrameStage::Render);
@@ -179,8 +189,12 @@ void World::SyncHierarchies(const std::vector<SceneObject*>& roots) {
   // Disable what is no longer active; a deactivated object's routines end with it.
   for (Ref<Component>& ref : components) {
     Component* c = ref.Get();
-    if (c && c->live_ && !(c->enabled_ && c->owner_->activeInHierarchy_)) {
+    if (!c) continue;
+    if (c->live_ && !(c->enabled_ && c->owner_->activeInHierarchy_)) {
       DisableComponent(*c, !c->owner_->activeInHierarchy_);
+    } else if (!c->owner_->activeInHierarchy_) {
+      // A disabled component keeps its routines, but not once its object is inactive.
+      routines_->StopAllOf(*c);
     }
   }
   // Create everything newly active before enabling any of it.
@@ -202,6 +216,7 @@ void World::CreateComponent(Component& c) {
 void World::EnableComponent(Component& c) {
   if (c.live_) return;
   c.live_ = true;
+  c.enabledInFrame_ = inFrame_ ? clock_.FrameCount() : 0;
   c.liveIndex_ = live_.size();
   live_.push_back(&c);
   if (!c.started_ && !c.startQueued_) {
