@@ -28,6 +28,10 @@ Assets::Assets(std::filesystem::path root) : root_(std::move(root)) {
 }
 
 Assets::~Assets() {
+  // A template that refers to itself (an item that is its own result) holds itself through its
+  // root; dropping the roots breaks those cycles. Templates still referenced elsewhere read as
+  // unloaded from here on.
+  for (const auto& t : templates_) t->SetRoot(nullptr);
   if (currentAssets == this) currentAssets = nullptr;
 }
 
