@@ -72,7 +72,7 @@ class Singleton : public engine::Component {
       engine::Log::Error("Can't find any instance of singleton");
       return nullptr;
     }
-    T* first = detail::PickSingleton(world->FindObjectsOfType<T>(engine::FindMode::ActiveOnly));
+    T* first = detail::PickSingleton(world->FindComponents<T>(engine::FindMode::ActiveOnly));
     if (first) Register(first);
     return first;
   }
@@ -104,7 +104,7 @@ class LazySingleton : public engine::Component {
     if (T* registered = instance_.Get()) return registered;
     engine::World* world = engine::World::Current();
     if (!world) return nullptr;
-    std::vector<T*> found = world->FindObjectsOfType<T>(engine::FindMode::ActiveOnly);
+    std::vector<T*> found = world->FindComponents<T>(engine::FindMode::ActiveOnly);
     if (!found.empty()) {
       instance_ = engine::Ref<T>(found.front());
       return found.front();

@@ -99,10 +99,10 @@ std::vector<std::shared_ptr<T>> Assets::LoadedAssets() const {
 /// Every object of class T: components of the world's loaded scenes, active or not, then the
 /// components of loaded templates, then loaded data assets.
 template <class T>
-std::vector<T*> FindObjectsOfTypeIncludingAssets(const World& world, const Assets& assets) {
+std::vector<T*> FindAllIncludingAssets(const World& world, const Assets& assets) {
   std::vector<T*> found;
   if constexpr (std::is_base_of_v<Component, T>) {
-    found = world.FindObjectsOfType<T>(FindMode::IncludeInactive);
+    found = world.FindComponents<T>(FindMode::IncludeInactive);
     for (const auto& t : assets.LoadedTemplates()) {
       if (t->Root()) {
         for (T* c : t->Root()->template GetComponentsInChildren<T>(true)) found.push_back(c);

@@ -92,7 +92,7 @@ class World {
 
   /// Every component of class T in the loaded scenes, in hierarchy order.
   template <class T>
-  std::vector<T*> FindObjectsOfType(FindMode mode = FindMode::ActiveOnly) const;
+  std::vector<T*> FindComponents(FindMode mode = FindMode::ActiveOnly) const;
   /// The first object with this name in the loaded scenes (active ones only), or null.
   SceneObject* FindObject(std::string_view name) const;
 
@@ -158,7 +158,7 @@ class World {
 };
 
 template <class T>
-std::vector<T*> World::FindObjectsOfType(FindMode mode) const {
+std::vector<T*> World::FindComponents(FindMode mode) const {
   std::vector<T*> found;
   for (Scene* scene : Scenes()) {
     for (const auto& root : scene->RootObjects()) {

@@ -98,7 +98,7 @@ TEST_F(SingletonLookup, LazySingletonMakesExactlyOneObjectNamedAfterItsClass) {
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->Owner().Name(), "LazyService");
   EXPECT_EQ(LazyService::Instance(), made);
-  EXPECT_EQ(engine.GetWorld().FindObjectsOfType<LazyService>().size(), 1u);
+  EXPECT_EQ(engine.GetWorld().FindComponents<LazyService>().size(), 1u);
   EXPECT_TRUE(made->Owner().GetScene()->IsPersistent());
   EXPECT_TRUE(engine.Errors().empty());
 }

@@ -116,13 +116,13 @@ TEST_F(ComponentQueries, ListsKeepHierarchyOrderAndSkipInactiveObjectsUnlessAske
        Tags(grandkid->GetComponentsInParent<Part>()),
        {"grandkid", "kid", "root", "special"}},
       {"GetComponentsInDirectChildren", Tags(root->GetComponentsInDirectChildren<Part>()), {"kid", "off"}},
-      {"FindObjectsOfType, active only",
-       Tags(world.FindObjectsOfType<Part>()),
+      {"FindComponents, active only",
+       Tags(world.FindComponents<Part>()),
        {"keeper", "root", "special", "kid", "grandkid"}},
-      {"FindObjectsOfType including inactive",
-       Tags(world.FindObjectsOfType<Part>(engine::FindMode::IncludeInactive)),
+      {"FindComponents including inactive",
+       Tags(world.FindComponents<Part>(engine::FindMode::IncludeInactive)),
        {"keeper", "root", "special", "kid", "grandkid", "off", "underOff"}},
-      {"FindObjectsOfType of a derived class", Tags(world.FindObjectsOfType<SpecialPart>()), {"special"}},
+      {"FindComponents of a derived class", Tags(world.FindComponents<SpecialPart>()), {"special"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

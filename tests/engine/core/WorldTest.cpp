@@ -55,15 +55,15 @@ TEST(HelloWorld, ASpinningWheelMadeFromATemplateTurnsAndGoesAway) {
 
   // A template: a wheel that turns 90 degrees a second and goes after half a second.
   auto wheel = std::make_unique<engine::SceneObject>("Wheel");
-  Spinner* spec = wheel->AddComponent<Spinner>();
-  spec->degreesPerSecond = 90.0f;
-  spec->lifetime = 0.5f;
+  Spinner* spinner = wheel->AddComponent<Spinner>();
+  spinner->degreesPerSecond = 90.0f;
+  spinner->lifetime = 0.5f;
   engine::Template wheelTemplate("templates/wheel.json", std::move(wheel));
 
   engine::SceneObject* placed = engine::Instantiate(wheelTemplate, glm::vec3(0, 1, 0), glm::quat(1, 0, 0, 0));
   ASSERT_NE(placed, nullptr);
   engine::Ref<engine::SceneObject> handle(placed);
-  EXPECT_EQ(world.FindObjectsOfType<Spinner>().size(), 1u);
+  EXPECT_EQ(world.FindComponents<Spinner>().size(), 1u);
 
   // It starts in frame 1 (at 1/60 s), so it goes at the end of frame 31, the first at 0.5 s later.
   int frames = 0;
@@ -75,7 +75,7 @@ TEST(HelloWorld, ASpinningWheelMadeFromATemplateTurnsAndGoesAway) {
     }
   }
   EXPECT_EQ(frames, 31);
-  EXPECT_TRUE(world.FindObjectsOfType<Spinner>().empty());
+  EXPECT_TRUE(world.FindComponents<Spinner>().empty());
   EXPECT_EQ(world.Routines().Count(), 0u);
   EXPECT_NEAR(engine::Math::Angle(wheelTemplate.Root()->GetTransform().Rotation(), glm::quat(1, 0, 0, 0)),
               0.0f, 1e-4f)
