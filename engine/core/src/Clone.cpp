@@ -35,10 +35,10 @@ std::unique_ptr<SceneObject> CloneStructure(const SceneObject& original, Hierarc
       continue;
     }
     std::unique_ptr<Object> made = type.create();
-    auto* made_component = static_cast<Component*>(made.get());
+    auto* madeComponent = static_cast<Component*>(made.get());
     copy->AddComponent(std::unique_ptr<Component>(static_cast<Component*>(made.release())));
-    map.copies[const_cast<Component*>(component.get())] = made_component;
-    map.components.emplace_back(component.get(), made_component);
+    map.copies[const_cast<Component*>(component.get())] = madeComponent;
+    map.components.emplace_back(component.get(), madeComponent);
   }
   for (const auto& child : original.Children()) {
     copy->AddChild(CloneStructure(*child, map));
