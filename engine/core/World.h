@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,14 @@ enum class FrameStage {
   Animation,    // after routines: tweens, particles, animators
   Render,       // after OnLateUpdate: draw
   Count
+};
+
+/// Per-world state of an engine package (the physics world, the renderer's caches, the input
+/// state). Made on first use by World::Service<T>() from the world, destroyed after every object of
+/// the world is gone, in the reverse order of making.
+class WorldService {
+ public:
+  virtual ~WorldService() = default;
 };
 
 /// Which objects a lookup of every object of a class searches.
@@ -114,6 +123,14 @@ class World {
 
   RoutineScheduler& Routines() { return *routines_; }
 
+  /// The world's service of class T (derived from WorldService, constructible from World&), made on
+  /// first use. Lives until the world's objects are all destroyed.
+  template <class T>
+  T& Service();
+  /// The world's service of class T if it has been made, else null.
+  template <class T>
+  T* FindService() const;
+
  private:
   friend class SceneObject;
   friend class Component;
@@ -155,7 +172,35 @@ class World {
   int nextHookToken_ = 1;
   std::unique_ptr<RoutineScheduler> routines_;
   bool inFrame_ = false;
+  struct ServiceSlot {
+    const void* key;
+    std::unique_ptr<WorldService> service;
+  };
+  std::vector<ServiceSlot> services_;  // in order of making
+  template <class T>
+  static const void* ServiceKey() {
+    static const char key = 0;
+    return &key;
+  }
 };
+
+template <class T>
+T* World::FindService() const {
+  for (const ServiceSlot& slot : services_) {
+    if (slot.key == ServiceKey<T>()) return static_cast<T*>(slot.service.get());
+  }
+  return nullptr;
+}
+
+template <class T>
+T& World::Service() {
+  static_assert(std::is_base_of_v<WorldService, T>, "a world service derives from WorldService");
+  if (T* found = FindService<T>()) return *found;
+  auto made = std::make_unique<T>(*this);
+  T& service = *made;
+  services_.push_back({ServiceKey<T>(), std::move(made)});
+  return service;
+}
 
 template <class T>
 std::vector<T*> World::FindComponents(FindMode mode) const {

@@ -34,6 +34,8 @@ World::~World() {
   UnloadSceneNow(*persistent_);
   routines_.reset();
   persistent_.reset();
+  // A service's destructor may still reach for an earlier one (the renderer for a shared cache).
+  while (!services_.empty()) services_.pop_back();
   currentWorld = previous == this ? nullptr : previous;
 }
 

@@ -204,3 +204,44 @@ TEST_F(SceneLoading, ALoadAskedForDuringAFrameHappensAtItsEnd) {
 }
 
 }  // namespace
+
+// A package's per-world state: what it saw of the world's objects while they went away.
+struct CountingService : engine::WorldService {
+  explicit CountingService(engine::World&) { ++made; }
+  ~CountingService() override { log.push_back("service gone"); }
+  int lookups = 0;
+  static inline int made = 0;
+  static inline std::vector<std::string> log;
+};
+
+// Uses the service while it is destroyed, as a rigid body leaves its physics world.
+class ServiceUser : public engine::Component {
+  M3D_TYPE(ServiceUser, engine::Component)
+
+ public:
+  static void Describe(engine::TypeBuilder<ServiceUser>&) {}
+
+ protected:
+  void OnDestroy() override {
+    ++World()->Service<CountingService>().lookups;
+    CountingService::log.push_back("component gone");
+  }
+  static engine::World* World() { return engine::World::Current(); }
+};
+
+TEST(WorldServices, AServiceIsMadeOnceAndOutlivesTheObjectsThatUseIt) {
+  CountingService::made = 0;
+  CountingService::log.clear();
+  {
+    engine::World world;
+    EXPECT_EQ(world.FindService<CountingService>(), nullptr);
+    CountingService& service = world.Service<CountingService>();
+    EXPECT_EQ(&world.Service<CountingService>(), &service);
+    EXPECT_EQ(world.FindService<CountingService>(), &service);
+    world.CreateScene("Test");
+    world.CreateObject("User")->AddComponent<ServiceUser>();
+    world.RunFrame();
+  }
+  EXPECT_EQ(CountingService::made, 1);
+  EXPECT_EQ(CountingService::log, (std::vector<std::string>{"component gone", "service gone"}));
+}

@@ -1,0 +1,91 @@
+// Meshes: triangle lists on the CPU, shared by the renderer (which uploads them) and the physics
+// (which builds convex shapes from them).
+//
+// A mesh is a data asset, so a file describes it and every reference to that path shares it:
+//   {"type": "Mesh", "shape": "roundedBox", "size": [1, 1, 1], "cornerRadius": 0.1}
+// The procedural shapes are centred on the origin and sized by the fields below; OnLoad() builds
+// the geometry from them. Code may also make a mesh and set its geometry directly. Every change of
+// the geometry raises Revision(), which is how users of the mesh notice that they must rebuild.
+// Triangles face outwards; the winding rule is the renderer's (stated in engine/render). Main
+// thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/DataAsset.h"
+#include "engine/core/FieldTraits.h"
+
+namespace engine {
+
+/// The procedural shapes a mesh can be built as.
+enum class MeshShape { None, Box, RoundedBox, Sphere, Cylinder, Capsule, Cone, Torus, Plane };
+
+template <>
+struct EnumNames<MeshShape> {
+  static std::vector<std::string_view> Names() {
+    return {"none", "box", "roundedBox", "sphere", "cylinder", "capsule", "cone", "torus", "plane"};
+  }
+};
+
+struct MeshVertex {
+  glm::vec3 position{0.0f};
+  glm::vec3 normal{0.0f, 1.0f, 0.0f};
+  glm::vec2 uv{0.0f};
+};
+
+/// An axis-aligned box in a mesh's own space.
+struct MeshBounds {
+  glm::vec3 min{0.0f};
+  glm::vec3 max{0.0f};
+  glm::vec3 Center() const { return (min + max) * 0.5f; }
+  glm::vec3 Size() const { return max - min; }
+};
+
+class Mesh : public DataAsset {
+  M3D_TYPE(Mesh, DataAsset)
+
+ public:
+  static void Describe(TypeBuilder<Mesh>& type);
+
+  // The procedural shape and its measures (metres). Which measures a shape reads:
+  //   box, roundedBox: size (+ cornerRadius);  plane: size.x by size.z, facing +y;
+  //   sphere: radius;  cylinder, cone: radius, height (along y);  capsule: radius, height (whole
+  //   length, caps included);  torus: radius (centre of the tube), tubeRadius, lying in the xz plane.
+  MeshShape shape = MeshShape::None;
+  glm::vec3 size{1.0f};
+  float radius = 0.5f;
+  float height = 1.0f;
+  float cornerRadius = 0.1f;
+  float tubeRadius = 0.15f;
+  int segments = 24;  // around the circumference; rings follow from it
+
+  /// Builds the geometry of `shape` (after loading the fields).
+  void OnLoad() override;
+  /// Rebuilds the geometry from the shape fields; no change when the shape is None.
+  void Build();
+  /// Replaces the geometry; `indices` are triangles, three per face, into `vertices`.
+  void SetGeometry(std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indices);
+
+  const std::vector<MeshVertex>& Vertices() const { return vertices_; }
+  const std::vector<std::uint32_t>& Indices() const { return indices_; }
+  const MeshBounds& Bounds() const { return bounds_; }
+  /// Raised by every change of the geometry; 0 for a mesh that never had any.
+  std::uint64_t Revision() const { return revision_; }
+
+  /// A new mesh of a procedural shape with the default measures but those given.
+  static std::shared_ptr<Mesh> MakeShape(MeshShape shape, glm::vec3 size = glm::vec3(1.0f));
+
+ private:
+  std::vector<MeshVertex> vertices_;
+  std::vector<std::uint32_t> indices_;
+  MeshBounds bounds_;
+  std::uint64_t revision_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#include "engine/mesh/Mesh.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace engine {
+
+void Mesh::Describe(TypeBuilder<Mesh>& type) {
+  type.Field("shape", &Mesh::shape);
+  type.Field("size", &Mesh::size);
+  type.Field("radius", &Mesh::radius).Range(0.0f, 1000.0f);
+  type.Field("height", &Mesh::height).Range(0.0f, 1000.0f);
+  type.Field("cornerRadius", &Mesh::cornerRadius).Range(0.0f, 1000.0f);
+  type.Field("tubeRadius", &Mesh::tubeRadius).Range(0.0f, 1000.0f);
+  type.Field("segments", &Mesh::segments).Range(3, 256);
+}
+
+void Mesh::OnLoad() { Build(); }
+
+void Mesh::SetGeometry(std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indices) {
+  vertices_ = std::move(vertices);
+  indices_ = std::move(indices);
+  bounds_ = {};
+  if (!vertices_.empty()) {
+    bounds_.min = bounds_.max = vertices_.front().position;
+    for (const MeshVertex& v : vertices_) {
+      bounds_.min = glm::min(bounds_.min, v.position);
+      bounds_.max = glm::max(bounds_.max, v.position);
+    }
+  }
+  ++revision_;
+}
+
+std::shared_ptr<Mesh> Mesh::MakeShape(MeshShape shape, glm::vec3 size) {
+  auto mesh = std::make_shared<Mesh>();
+  mesh->shape = shape;
+  mesh->size = size;
+  mesh->Build();
+  return mesh;
+}
+
+}  // namespace engine
