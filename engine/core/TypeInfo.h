@@ -64,6 +64,8 @@ struct TypeInfo {
   std::function<std::unique_ptr<Object>()> create;
   std::vector<FieldInfo> fields;  // this class's own fields, in declaration order
   std::vector<MethodInfo> methods;
+  /// Component classes that an object must also have when it gets one of this class (added first).
+  std::vector<const TypeInfo& (*)()> required;
 
   /// True when this is `other` or derives from it.
   bool IsA(const TypeInfo& other) const;
@@ -117,6 +119,13 @@ class TypeBuilder {
     field.access = [member](void* owner) -> void* { return &(FromVoid(owner)->*member); };
     field.ops = FieldOpsFor<M>();
     return FieldDecl(field);
+  }
+
+  /// A component of class R goes with this one: adding this one to an object without an R adds an
+  /// R first.
+  template <class R>
+  void Requires() {
+    info_.required.push_back(&TypeOf<R>);
   }
 
   /// A method that data may bind a BindableEvent listener to.

@@ -200,7 +200,12 @@ void FileReader::ReadComponents(const Json& list, SceneObject& object) {
         component = *match;
         inherited.erase(match);
       } else {
+        const std::size_t before = object.Components().size();
         component = object.AddComponent(*type);
+        // Components it required were added with it; a later entry of their type fills them in.
+        for (std::size_t i = before; i < object.Components().size(); ++i) {
+          if (object.Components()[i].get() != component) inherited.push_back(object.Components()[i].get());
+        }
       }
       if (component) {
         if (auto id = entry.find("id"); id != entry.end()) {

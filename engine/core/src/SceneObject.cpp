@@ -94,6 +94,14 @@ SceneObject* SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
 }
 
 Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
+  for (const TypeInfo* type = &component->Type(); type; type = type->base) {
+    for (auto requiredType : type->required) {
+      const TypeInfo& required = requiredType();
+      const bool present = std::any_of(components_.begin(), components_.end(),
+                                       [&](const auto& c) { return c->Type().IsA(required); });
+      if (!present) AddComponent(required);
+    }
+  }
   Component* c = component.get();
   c->owner_ = this;
   components_.push_back(std::move(component));

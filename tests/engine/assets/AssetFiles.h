@@ -73,7 +73,19 @@ class Holder : public engine::Component {
   int pokes = 0;  // runtime state, not a field
 };
 
+/// Goes with a Holder on its object, as a controller goes with the thing it drives.
+class Rider : public engine::Component {
+  M3D_TYPE(Rider, engine::Component)
+ public:
+  static void Describe(engine::TypeBuilder<Rider>& t) {
+    t.Requires<Holder>();
+    t.Field("seat", &Rider::seat);
+  }
+  int seat = 0;
+};
+
 inline void RegisterTypes() {
+  engine::TypeRegistry::Register<Rider>();
   engine::TypeRegistry::Register<Kind>();
   engine::TypeRegistry::Register<Holder>();
 }

@@ -118,6 +118,21 @@ TEST_F(AssetLoading, LoadGoesOnPastABadComponentAndKeepsDefaults) {
   EXPECT_EQ(engine.Errors().size(), 2u);
 }
 
+TEST_F(AssetLoading, ARequiredComponentComesFirstAndALaterEntryOfItsTypeFillsItIn) {
+  engine::TestEngine engine(files.Root());
+  auto roots = engine.LoadSceneJson(R"({"objects": [
+      {"name": "Alone", "components": [{"type": "Rider", "seat": 2}]},
+      {"name": "Listed", "components": [{"type": "Rider"}, {"type": "Holder", "count": 7}]}]})");
+  ASSERT_EQ(roots.size(), 2u);
+  const auto& alone = roots[0]->Components();
+  ASSERT_EQ(alone.size(), 2u);
+  EXPECT_EQ(alone[0]->Type().name, "Holder");
+  EXPECT_EQ(roots[0]->GetComponent<assettest::Rider>()->seat, 2);
+  ASSERT_EQ(roots[1]->GetComponents<Holder>().size(), 1u);
+  EXPECT_EQ(roots[1]->GetComponent<Holder>()->count, 7);
+  EXPECT_TRUE(engine.Errors().empty());
+}
+
 TEST_F(AssetLoading, UnknownKeysWarnAndOutOfRangeValuesAreClamped) {
   engine::TestEngine engine(files.Root());
   auto roots = engine.LoadSceneJson(
