@@ -2,14 +2,13 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 
 #include "engine/core/BindableEvent.h"
 #include "engine/core/Component.h"
 #include "engine/core/DataAsset.h"
 #include "engine/core/Template.h"
+#include "engine/testing/TempFolder.h"
 
 namespace assettest {
 enum class Mode { Tap = 0, DragNDrop = 1 };
@@ -90,27 +89,7 @@ inline void RegisterTypes() {
   engine::TypeRegistry::Register<Holder>();
 }
 
-/// A fresh folder under the system's temporary folder, removed afterwards.
-class TempAssets {
- public:
-  TempAssets() {
-    std::random_device rd;
-    root_ = std::filesystem::temp_directory_path() / ("m3d-assets-" + std::to_string(rd()));
-    std::filesystem::create_directories(root_);
-  }
-  ~TempAssets() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-  const std::filesystem::path& Root() const { return root_; }
-  void Write(const std::string& path, const std::string& text) const {
-    std::filesystem::create_directories((root_ / path).parent_path());
-    std::ofstream(root_ / path) << text;
-  }
-
- private:
-  std::filesystem::path root_;
-};
+using TempAssets = engine::TempFolder;
 
 }  // namespace assettest
 
