@@ -18,6 +18,8 @@ std::string Usage() {
          "  --scene NAME      the scene to load from assets/scenes/ (default: Main)\n"
          "  --assets DIR      the assets folder (default: the one beside the program)\n"
          "  --seed N          seed of the global random generator\n"
+         "  --screenshot FILE write a PNG of the last frame to FILE (headless: drawn off-screen)\n"
+         "  --size WxH        window or picture size in pixels (default: 540x960)\n"
          "  --help            this text\n";
 }
 
@@ -60,6 +62,20 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         return std::nullopt;
       }
       options.seed = seed;
+    } else if (arg == "--screenshot") {
+      const std::string* v = value("a file name");
+      if (!v) return std::nullopt;
+      options.screenshot = *v;
+    } else if (arg == "--size") {
+      const std::string* v = value("a size WxH");
+      if (!v) return std::nullopt;
+      const std::size_t x = v->find('x');
+      if (x == std::string::npos || !ParseNumber(v->substr(0, x), options.width) ||
+          !ParseNumber(v->substr(x + 1), options.height) || options.width < 16 || options.height < 16 ||
+          options.width > 8192 || options.height > 8192) {
+        error = "--size needs WIDTHxHEIGHT, each 16 to 8192 pixels, not \"" + *v + "\"";
+        return std::nullopt;
+      }
     } else {
       error = "unknown option \"" + arg + "\"";
       return std::nullopt;

@@ -14,6 +14,9 @@ struct Options {
   std::string scene = "Main";
   std::string assets;  // empty: the assets folder beside the executable or of the source tree
   std::optional<std::uint32_t> seed;
+  std::string screenshot;  // a PNG of the last frame is written here (headless: off-screen GL)
+  int width = 540;         // window or off-screen picture size, pixels (portrait 9:16 by default)
+  int height = 960;
   bool help = false;
 };
 

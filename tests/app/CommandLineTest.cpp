@@ -7,13 +7,18 @@ namespace {
 TEST(CommandLine, ReadsEveryOption) {
   std::string error;
   auto options = app::ParseCommandLine(
-      {"--headless", "--frames", "300", "--scene", "Sandbox", "--assets", "/tmp/a", "--seed", "7"}, error);
+      {"--headless", "--frames", "300", "--scene", "Sandbox", "--assets", "/tmp/a", "--seed", "7",
+       "--screenshot", "out.png", "--size", "1080x1920"},
+      error);
   ASSERT_TRUE(options) << error;
   EXPECT_TRUE(options->headless);
   EXPECT_EQ(options->frames, 300);
   EXPECT_EQ(options->scene, "Sandbox");
   EXPECT_EQ(options->assets, "/tmp/a");
   EXPECT_EQ(options->seed, 7u);
+  EXPECT_EQ(options->screenshot, "out.png");
+  EXPECT_EQ(options->width, 1080);
+  EXPECT_EQ(options->height, 1920);
 }
 
 TEST(CommandLine, DefaultsToTheMainScene) {
@@ -36,6 +41,9 @@ TEST(CommandLine, RejectsBadInputWithAReadableReason) {
       {{"--headless"}, "--headless needs --frames N"},
       {{"--seed", "x"}, "--seed needs a whole number"},
       {{"--fast"}, "unknown option \"--fast\""},
+      {{"--size", "540"}, "--size needs WIDTHxHEIGHT"},
+      {{"--size", "4x4"}, "each 16 to 8192 pixels"},
+      {{"--screenshot"}, "--screenshot needs a file name"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front());
