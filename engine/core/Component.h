@@ -93,6 +93,7 @@ class Component : public Object {
   friend class World;
 
   SceneObject* owner_ = nullptr;
+  World* routineWorld_ = nullptr;  // where its routines run, once it has started one
   bool enabled_ = true;
   bool created_ = false;
   bool live_ = false;

@@ -10,7 +10,9 @@ namespace engine {
 void Component::Describe(TypeBuilder<Component>& type) { type.Field("enabled", &Component::enabled_); }
 
 Component::~Component() {
-  if (World* world = World::Current()) world->Routines().StopAllOf(*this);
+  // Only a component that started a routine has any, in the world it started them in; that world
+  // outlives its components, whatever world is current now.
+  if (routineWorld_) routineWorld_->Routines().StopAllOf(*this);
 }
 
 Transform& Component::GetTransform() const { return owner_->GetTransform(); }
@@ -34,6 +36,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
                " is not active and enabled; the routine does not start");
     return {};
   }
+  routineWorld_ = world;
   return world->Routines().Start(*this, std::move(routine));
 }
 

@@ -32,10 +32,10 @@ World::~World() {
   currentWorld = this;  // the callbacks below may use the free functions
   while (!scenes_.empty()) UnloadSceneNow(*scenes_.back());
   UnloadSceneNow(*persistent_);
-  routines_.reset();
   persistent_.reset();
   // A service's destructor may still reach for an earlier one (the renderer for a shared cache).
   while (!services_.empty()) services_.pop_back();
+  routines_.reset();  // last: components going away above stop theirs
   currentWorld = previous == this ? nullptr : previous;
 }
 
