@@ -6,17 +6,18 @@
 // The procedural shapes are centred on the origin and sized by the fields below; OnLoad() builds
 // the geometry from them. Code may also make a mesh and set its geometry directly. Every change of
 // the geometry raises Revision(), which is how users of the mesh notice that they must rebuild.
-// Triangles face outwards; the winding rule is the renderer's (stated in engine/render). Main
-// thread only.
+// Winding: a triangle's front is the side from which its corners a, b, c run clockwise; in our
+// left-handed frame that means cross(b - a, c - a) points out of the front. Every procedural shape
+// faces outwards by that rule (the renderer culls the other side), and its vertex normals point
+// outwards too. Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <string_view>
 #include <vector>
-
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
 
 #include "engine/core/DataAsset.h"
 #include "engine/core/FieldTraits.h"
@@ -55,8 +56,10 @@ class Mesh : public DataAsset {
 
   // The procedural shape and its measures (metres). Which measures a shape reads:
   //   box, roundedBox: size (+ cornerRadius);  plane: size.x by size.z, facing +y;
-  //   sphere: radius;  cylinder, cone: radius, height (along y);  capsule: radius, height (whole
-  //   length, caps included);  torus: radius (centre of the tube), tubeRadius, lying in the xz plane.
+  //   sphere: radius;  cylinder, cone: radius, height (along y, the cone's tip up);  capsule:
+  //   radius, height (whole length, caps included; below 2 * radius it is a sphere);  torus: radius
+  //   (centre of the tube), tubeRadius, lying in the xz plane. A corner radius above half the
+  //   smallest side is taken as that half.
   MeshShape shape = MeshShape::None;
   glm::vec3 size{1.0f};
   float radius = 0.5f;

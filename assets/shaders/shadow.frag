@@ -1,0 +1,4 @@
+// Depth only: the shadow target has no colour.
+precision highp float;
+
+void main() {}

@@ -1,0 +1,8 @@
+// The material's colour as it is.
+precision highp float;
+
+uniform vec4 uColor;
+
+layout(location = 0) out vec4 fragColor;
+
+void main() { fragColor = uColor; }

@@ -1,0 +1,34 @@
+// Start-up of the platform layer (SDL2): initialise once, before any window or event is used.
+//
+// Start() initialises SDL's video and event parts once per process with the hints the engine
+// relies on: touches make no synthetic mouse events and the mouse makes no synthetic touches (the
+// input package turns both into fingers itself). UseOffscreenVideo(), called before Start(), picks
+// SDL's off-screen video driver: a real GL context through EGL with no display, for headless
+// pictures and tests. Time is in seconds since Start(). DataFolder() is a writable folder per
+// user for the save file and screenshots; tests redirect it with SetDataFolder(). Main thread only.
+#pragma once
+
+#include <filesystem>
+
+namespace engine {
+
+class Platform {
+ public:
+  /// Asks for the off-screen video driver; takes effect at the next Start() (no effect after it).
+  static void UseOffscreenVideo();
+  /// Initialises SDL (video and events) once; later calls return the first result. False (with an
+  /// error naming SDL's reason) when SDL cannot start.
+  static bool Start();
+  /// True after a successful Start() and before Shutdown().
+  static bool Started();
+  /// Quits SDL; windows must be closed first.
+  static void Shutdown();
+  /// Seconds since Start() (0 before it), from a monotonic clock.
+  static double SecondsSinceStart();
+  /// The application's writable per-user folder (made if missing), or the one set for tests.
+  static std::filesystem::path DataFolder();
+  /// Redirects DataFolder() (tests, --save-dir); an empty path goes back to the per-user folder.
+  static void SetDataFolder(std::filesystem::path folder);
+};
+
+}  // namespace engine

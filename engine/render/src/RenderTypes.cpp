@@ -1,0 +1,18 @@
+#include "engine/render/RenderTypes.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace engine {
+
+void RegisterRenderTypes() {
+  TypeRegistry::Register<Mesh>();
+  TypeRegistry::Register<Shader>();
+  TypeRegistry::Register<Material>();
+  TypeRegistry::Register<MeshRenderer>();
+  TypeRegistry::Register<Camera>();
+  TypeRegistry::Register<Light>();
+}
+
+}  // namespace engine
