@@ -55,12 +55,13 @@ class TestEngine {
   std::vector<std::string> Errors() const { return log_->Texts(LogLevel::Error); }
 
  private:
+  // Read before the world and assets below are made: a first world makes itself current.
+  World* previousWorld_ = nullptr;
+  Assets* previousAssets_ = nullptr;
   std::unique_ptr<LogCapture> log_;
   std::unique_ptr<World> world_;
   std::unique_ptr<Assets> assets_;
   std::vector<std::unique_ptr<SceneObject>> templates_;
-  World* previousWorld_ = nullptr;
-  Assets* previousAssets_ = nullptr;
 };
 
 }  // namespace engine

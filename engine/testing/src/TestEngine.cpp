@@ -16,11 +16,11 @@ std::filesystem::path TestEngine::DefaultAssetsRoot() {
 }
 
 TestEngine::TestEngine(std::filesystem::path assetsRoot, std::uint32_t seed)
-    : log_(std::make_unique<LogCapture>()),
+    : previousWorld_(World::Current()),
+      previousAssets_(Assets::Current()),
+      log_(std::make_unique<LogCapture>()),
       world_(std::make_unique<World>(Clock::Mode::FixedStep)),
       assets_(std::make_unique<Assets>(std::move(assetsRoot))) {
-  previousWorld_ = World::Current();
-  previousAssets_ = Assets::Current();
   world_->MakeCurrent();
   assets_->MakeCurrent();
   world_->GetClock().SetTargetFrameRate(60);
@@ -32,7 +32,8 @@ TestEngine::~TestEngine() {
   world_.reset();
   templates_.clear();
   assets_.reset();
-  if (previousWorld_ && previousWorld_ != World::Current()) previousWorld_->MakeCurrent();
+  // The world and assets made themselves unreachable as they went; give back what was current.
+  if (previousWorld_) previousWorld_->MakeCurrent();
   if (previousAssets_) previousAssets_->MakeCurrent();
 }
 
