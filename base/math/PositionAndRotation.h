@@ -1,10 +1,17 @@
 // A snapshot of a pose without scale: a position and a rotation, stored together as one value (the
 // observable position-and-rotation value keeps one). It is a plain value; it follows nothing after
-// it is taken.
+// it is taken. Taken from a transform, it holds the local pose (Space::Self, relative to the parent)
+// or the world pose (Space::World).
 #pragma once
 
 #include <glm/ext/quaternion_float.hpp>
 #include <glm/vec3.hpp>
+
+#include "base/math/Space.h"
+
+namespace engine {
+class Transform;
+}
 
 namespace Tovik::Base {
 
@@ -16,6 +23,8 @@ struct PositionAndRotation {
   PositionAndRotation() = default;
   /// Stores the two values as given.
   PositionAndRotation(glm::vec3 position, glm::quat rotation) : position(position), rotation(rotation) {}
+  /// The transform's local position and rotation (Self) or its world position and rotation (World).
+  PositionAndRotation(const engine::Transform& t, Space space);
 
   bool operator==(const PositionAndRotation&) const = default;
 };

@@ -10,4 +10,12 @@ double SystemRandom::NextDouble() {
   return static_cast<double>(engine_() >> 11) * kScale;
 }
 
+int SystemRandom::Next(int minValue, int maxValue) {
+  const double d = NextDouble();
+  if (maxValue <= minValue) return minValue;
+  // The width in 64 bits: INT_MAX - INT_MIN does not fit in an int. d < 1 keeps the offset below it.
+  const auto width = static_cast<std::int64_t>(maxValue) - minValue;
+  return static_cast<int>(minValue + static_cast<std::int64_t>(d * static_cast<double>(width)));
+}
+
 }  // namespace Tovik::Base

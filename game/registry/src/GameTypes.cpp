@@ -2,13 +2,21 @@
 
 #include "base/modes/GameModes.h"
 #include "base/singletons/TovikGlobal.h"
+#include "base/trail/TrailTypes.h"
+#include "base/values/ValueTypes.h"
 #include "engine/core/TypeInfo.h"
 #include "game/level/LevelMode.h"
 #include "game/main/Main.h"
 #include "game/settings/Variables.h"
+#include "game/state/GameStateTypes.h"
+#include "runner/RunnerTypes.h"
 
 void RegisterGameTypes() {
   Tovik::Base::RegisterModeTypes();
+  Tovik::Base::RegisterValueTypes();
+  Tovik::Base::RegisterTrailTypes();
+  Tovik::Runner::RegisterRunnerTypes();
+  RegisterGameStateTypes();
   engine::TypeRegistry::Register<Tovik::Base::TovikGlobal>();
   engine::TypeRegistry::Register<Variables>();
   engine::TypeRegistry::Register<TestVariables>();
