@@ -1,0 +1,334 @@
+// Ray casts, box casts and box overlaps. Each query gathers its hits through a Bullet callback that
+// filters by the hit collider (layer, trigger flag) rather than by Bullet's collision groups, which
+// describe what collides, not what queries see.
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/src/PhysicsBackend.h"
+
+namespace engine {
+
+using detail::PhysicsBody;
+
+namespace {
+
+// Bullet needs finite sweeps; nothing in a game scene lies farther than this.
+constexpr float kMaxQueryDistance = 100000.0f;
+
+float Reach(float maxDistance) {
+  if (!(maxDistance >= 0.0f)) return 0.0f;
+  return std::min(maxDistance, kMaxQueryDistance);
+}
+
+bool Queryable(const btBroadphaseProxy* proxy) {
+  const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  const auto* body = static_cast<const PhysicsBody*>(object->getUserPointer());
+  return body && body->queryable;
+}
+
+void AddNearest(std::vector<RayHit>& hits, const RayHit& hit) {
+  // One hit per collider: a ray may cross a shape twice (in and out) or meet a compound's parts.
+  for (RayHit& h : hits) {
+    if (h.collider == hit.collider) {
+      if (hit.distance < h.distance) h = hit;
+      return;
+    }
+  }
+  hits.push_back(hit);
+}
+
+struct RayCollector : btCollisionWorld::RayResultCallback {
+  const PhysicsWorld::Impl& impl;
+  LayerMask mask;
+  TriggerQuery triggers;
+  bool nearestOnly;
+  btVector3 from, to;
+  float length;
+  std::vector<RayHit>& hits;
+
+  RayCollector(const PhysicsWorld::Impl& i, LayerMask m, TriggerQuery t, bool nearest, btVector3 f,
+               btVector3 e, float len, std::vector<RayHit>& out)
+      : impl(i), mask(m), triggers(t), nearestOnly(nearest), from(f), to(e), length(len), hits(out) {
+    // The default ray test against convex shapes is off by up to a centimetre; this one is exact.
+    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  }
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return Queryable(proxy); }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+    const int part = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+    Collider* collider = PhysicsWorld::Impl::ColliderOf(result.m_collisionObject, part);
+    if (!impl.Accepts(collider, mask, triggers)) return m_closestHitFraction;
+    btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                          : result.m_collisionObject->getWorldTransform().getBasis() *
+                                                result.m_hitNormalLocal;
+    if (normal.length2() > 0.0f) normal.normalize();
+    RayHit hit;
+    hit.collider = collider;
+    hit.body = collider->AttachedBody();
+    hit.point = ToGlm(from.lerp(to, result.m_hitFraction));
+    hit.normal = ToGlm(normal);
+    hit.distance = result.m_hitFraction * length;
+    m_collisionObject = result.m_collisionObject;
+    if (nearestOnly) {
+      // Only nearer hits are reported from here on.
+      m_closestHitFraction = result.m_hitFraction;
+      hits.clear();
+      hits.push_back(hit);
+      return result.m_hitFraction;
+    }
+    AddNearest(hits, hit);
+    return m_closestHitFraction;
+  }
+};
+
+struct SweepCollector : btCollisionWorld::ConvexResultCallback {
+  const PhysicsWorld::Impl& impl;
+  LayerMask mask;
+  TriggerQuery triggers;
+  bool nearestOnly;
+  float length;
+  std::vector<RayHit>& hits;
+
+  SweepCollector(const PhysicsWorld::Impl& i, LayerMask m, TriggerQuery t, bool nearest, float len,
+                 std::vector<RayHit>& out)
+      : impl(i), mask(m), triggers(t), nearestOnly(nearest), length(len), hits(out) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return Queryable(proxy); }
+
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+    const int part = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+    Collider* collider = PhysicsWorld::Impl::ColliderOf(result.m_hitCollisionObject, part);
+    if (!impl.Accepts(collider, mask, triggers)) return m_closestHitFraction;
+    btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                          : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                result.m_hitNormalLocal;
+    if (normal.length2() > 0.0f) normal.normalize();
+    RayHit hit;
+    hit.collider = collider;
+    hit.body = collider->AttachedBody();
+    hit.point = ToGlm(result.m_hitPointLocal);  // Bullet gives the sweep's hit point in world space
+    hit.normal = ToGlm(normal);
+    hit.distance = result.m_hitFraction * length;
+    if (nearestOnly) {
+      m_closestHitFraction = result.m_hitFraction;
+      hits.clear();
+      hits.push_back(hit);
+      return result.m_hitFraction;
+    }
+    AddNearest(hits, hit);
+    return m_closestHitFraction;
+  }
+};
+
+struct OverlapCollector : btCollisionWorld::ContactResultCallback {
+  const PhysicsWorld::Impl& impl;
+  const btCollisionObject* probe;
+  LayerMask mask;
+  TriggerQuery triggers;
+  std::vector<Collider*>* all;  // every collider, or
+  bool found = false;           // only whether there is one
+
+  OverlapCollector(const PhysicsWorld::Impl& i, const btCollisionObject* p, LayerMask m, TriggerQuery t,
+                   std::vector<Collider*>* out)
+      : impl(i), probe(p), mask(m), triggers(t), all(out) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return !(found && !all) && Queryable(proxy);
+  }
+
+  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                           const btCollisionObjectWrapper* b, int, int) override {
+    // Contact points within Bullet's margin are reported too; only touching or deeper counts.
+    if (point.getDistance() > 0.0f) return 0;
+    const btCollisionObjectWrapper* other = a->getCollisionObject() == probe ? b : a;
+    auto* collider = static_cast<Collider*>(other->getCollisionShape()->getUserPointer());
+    if (!impl.Accepts(collider, mask, triggers)) return 0;
+    found = true;
+    if (all && std::find(all->begin(), all->end(), collider) == all->end()) all->push_back(collider);
+    return 0;
+  }
+};
+
+bool RayFromTo(const Ray& ray, float maxDistance, btVector3& from, btVector3& to, float& length) {
+  const float directionLength = glm::length(ray.direction);
+  length = Reach(maxDistance);
+  if (!(directionLength > 0.0f) || length <= 0.0f) return false;
+  from = ToBt(ray.origin);
+  to = ToBt(ray.origin + ray.direction / directionLength * length);
+  return true;
+}
+
+void SortByDistance(std::vector<RayHit>& hits) {
+  std::sort(hits.begin(), hits.end(),
+            [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
+}
+
+int CopyInto(const std::vector<RayHit>& hits, std::span<RayHit> results) {
+  const std::size_t count = std::min(hits.size(), results.size());
+  std::copy_n(hits.begin(), count, results.begin());
+  return static_cast<int>(count);
+}
+
+}  // namespace
+
+Collider* PhysicsWorld::Impl::ColliderOf(const btCollisionObject* object, int part) {
+  const btCollisionShape* shape = object->getCollisionShape();
+  if (shape->isCompound()) {
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    if (part < 0 || part >= compound->getNumChildShapes()) return nullptr;
+    shape = compound->getChildShape(part);
+  }
+  return static_cast<Collider*>(shape->getUserPointer());
+}
+
+bool PhysicsWorld::Impl::Accepts(const Collider* collider, LayerMask mask, TriggerQuery triggers) const {
+  if (!collider || !mask.Contains(collider->Owner().Layer())) return false;
+  if (!collider->IsTrigger()) return true;
+  if (triggers == TriggerQuery::UseGlobal) return owner.queriesHitTriggers_;
+  return triggers == TriggerQuery::Collide;
+}
+
+// Ray casts.
+
+bool PhysicsWorld::RayCast(const Ray& ray, RayHit& out, float maxDistance, LayerMask mask,
+                           TriggerQuery triggers) {
+  btVector3 from, to;
+  float length;
+  if (!RayFromTo(ray, maxDistance, from, to, length)) return false;
+  impl_->SyncFromTransforms();
+  std::vector<RayHit>& hits = impl_->scratchHits;
+  hits.clear();
+  RayCollector collector(*impl_, mask, triggers, true, from, to, length, hits);
+  impl_->dynamics.rayTest(from, to, collector);
+  if (hits.empty()) return false;
+  out = hits.front();
+  return true;
+}
+
+std::vector<RayHit> PhysicsWorld::RayCastAll(const Ray& ray, float maxDistance, LayerMask mask,
+                                             TriggerQuery triggers) {
+  std::vector<RayHit> hits;
+  btVector3 from, to;
+  float length;
+  if (!RayFromTo(ray, maxDistance, from, to, length)) return hits;
+  impl_->SyncFromTransforms();
+  RayCollector collector(*impl_, mask, triggers, false, from, to, length, hits);
+  impl_->dynamics.rayTest(from, to, collector);
+  SortByDistance(hits);
+  return hits;
+}
+
+int PhysicsWorld::RayCastInto(const Ray& ray, std::span<RayHit> results, float maxDistance, LayerMask mask,
+                              TriggerQuery triggers) {
+  btVector3 from, to;
+  float length;
+  if (results.empty() || !RayFromTo(ray, maxDistance, from, to, length)) return 0;
+  impl_->SyncFromTransforms();
+  std::vector<RayHit>& hits = impl_->scratchHits;
+  hits.clear();
+  RayCollector collector(*impl_, mask, triggers, false, from, to, length, hits);
+  impl_->dynamics.rayTest(from, to, collector);
+  SortByDistance(hits);
+  return CopyInto(hits, results);
+}
+
+// Box casts.
+
+namespace {
+
+bool Sweep(PhysicsWorld::Impl& impl, glm::vec3 center, glm::vec3 halfExtents, glm::vec3 direction,
+           const glm::quat& orientation, float maxDistance, LayerMask mask, TriggerQuery triggers,
+           bool nearestOnly, std::vector<RayHit>& hits) {
+  const float directionLength = glm::length(direction);
+  const float length = Reach(maxDistance);
+  if (!(directionLength > 0.0f) || length <= 0.0f) return false;
+  btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), glm::vec3(0.0001f))));
+  box.setMargin(0.0f);
+  const btQuaternion turn = ToBt(glm::normalize(orientation));
+  const btTransform from(turn, ToBt(center));
+  const btTransform to(turn, ToBt(center + direction / directionLength * length));
+  impl.SyncFromTransforms();
+  SweepCollector collector(impl, mask, triggers, nearestOnly, length, hits);
+  impl.dynamics.convexSweepTest(&box, from, to, collector);
+  SortByDistance(hits);
+  return !hits.empty();
+}
+
+}  // namespace
+
+bool PhysicsWorld::BoxCast(glm::vec3 center, glm::vec3 halfExtents, glm::vec3 direction, RayHit& out,
+                           glm::quat orientation, float maxDistance, LayerMask mask, TriggerQuery triggers) {
+  std::vector<RayHit>& hits = impl_->scratchHits;
+  hits.clear();
+  if (!Sweep(*impl_, center, halfExtents, direction, orientation, maxDistance, mask, triggers, true, hits)) {
+    return false;
+  }
+  out = hits.front();
+  return true;
+}
+
+std::vector<RayHit> PhysicsWorld::BoxCastAll(glm::vec3 center, glm::vec3 halfExtents, glm::vec3 direction,
+                                             glm::quat orientation, float maxDistance, LayerMask mask,
+                                             TriggerQuery triggers) {
+  std::vector<RayHit> hits;
+  Sweep(*impl_, center, halfExtents, direction, orientation, maxDistance, mask, triggers, false, hits);
+  return hits;
+}
+
+int PhysicsWorld::BoxCastInto(glm::vec3 center, glm::vec3 halfExtents, glm::vec3 direction,
+                              std::span<RayHit> results, glm::quat orientation, float maxDistance,
+                              LayerMask mask, TriggerQuery triggers) {
+  if (results.empty()) return 0;
+  std::vector<RayHit>& hits = impl_->scratchHits;
+  hits.clear();
+  Sweep(*impl_, center, halfExtents, direction, orientation, maxDistance, mask, triggers, false, hits);
+  return CopyInto(hits, results);
+}
+
+// Box overlaps.
+
+namespace {
+
+bool Overlap(PhysicsWorld::Impl& impl, glm::vec3 center, glm::vec3 halfExtents, const glm::quat& orientation,
+             LayerMask mask, TriggerQuery triggers, std::vector<Collider*>* all) {
+  btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), glm::vec3(0.0001f))));
+  box.setMargin(0.0f);
+  btCollisionObject probe;
+  probe.setCollisionShape(&box);
+  probe.setWorldTransform(btTransform(ToBt(glm::normalize(orientation)), ToBt(center)));
+  impl.SyncFromTransforms();
+  OverlapCollector collector(impl, &probe, mask, triggers, all);
+  impl.dynamics.contactTest(&probe, collector);
+  return collector.found;
+}
+
+}  // namespace
+
+std::vector<Collider*> PhysicsWorld::BoxOverlap(glm::vec3 center, glm::vec3 halfExtents,
+                                                glm::quat orientation, LayerMask mask,
+                                                TriggerQuery triggers) {
+  std::vector<Collider*> found;
+  Overlap(*impl_, center, halfExtents, orientation, mask, triggers, &found);
+  return found;
+}
+
+int PhysicsWorld::BoxOverlapInto(glm::vec3 center, glm::vec3 halfExtents, std::span<Collider*> results,
+                                 glm::quat orientation, LayerMask mask, TriggerQuery triggers) {
+  std::vector<Collider*> found;
+  Overlap(*impl_, center, halfExtents, orientation, mask, triggers, &found);
+  const std::size_t count = std::min(found.size(), results.size());
+  std::copy_n(found.begin(), count, results.begin());
+  return static_cast<int>(count);
+}
+
+bool PhysicsWorld::BoxCheck(glm::vec3 center, glm::vec3 halfExtents, glm::quat orientation, LayerMask mask,
+                            TriggerQuery triggers) {
+  return Overlap(*impl_, center, halfExtents, orientation, mask, triggers, nullptr);
+}
+
+}  // namespace engine

@@ -1,0 +1,164 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/src/PhysicsBackend.h"
+
+namespace engine {
+
+using detail::PhysicsBody;
+
+PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>(*this)) {
+  hookToken_ = world_.AddStageHook(FrameStage::PhysicsStep, [this] { StepOnce(); });
+}
+
+PhysicsWorld::~PhysicsWorld() { world_.RemoveStageHook(hookToken_); }
+
+PhysicsWorld* PhysicsWorld::Current() {
+  World* world = World::Current();
+  return world ? &world->Service<PhysicsWorld>() : nullptr;
+}
+
+glm::vec3 PhysicsWorld::Gravity() const { return ToGlm(impl_->dynamics.getGravity()); }
+
+void PhysicsWorld::SetGravity(glm::vec3 gravity) {
+  impl_->dynamics.setGravity(ToBt(gravity));
+  // Bullet copies the world's gravity into each body when it is added; bodies already in follow here.
+  for (auto& body : impl_->bodies) {
+    if (body->IsDynamic() && body->rigidBody->UseGravity()) {
+      body->body->setGravity(ToBt(gravity));
+      body->body->activate();
+    }
+  }
+}
+
+void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
+  if (a < 0 || a > 31 || b < 0 || b > 31) {
+    Log::Error("PhysicsWorld::SetLayersCollide(): layers must be 0 to 31, got " + std::to_string(a) +
+               " and " + std::to_string(b));
+    return;
+  }
+  auto set = [collide](std::uint32_t& row, int bit) {
+    row = collide ? (row | (1u << bit)) : (row & ~(1u << bit));
+  };
+  set(impl_->collideMask[a], b);
+  set(impl_->collideMask[b], a);
+  // Existing pairs were admitted under the old matrix: re-file the bodies so the broadphase asks again.
+  for (auto& body : impl_->bodies) {
+    if (!body->inWorld) continue;
+    impl_->RemoveFromWorld(*body);
+    impl_->AddToWorld(*body);
+  }
+}
+
+bool PhysicsWorld::LayersCollide(int a, int b) const {
+  if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+  return (impl_->collideMask[a] >> b) & 1u;
+}
+
+void PhysicsWorld::StepOnce() {
+  if (stepping_) {
+    Log::Error("PhysicsWorld::StepOnce(): called from inside a step");
+    return;
+  }
+  stepping_ = true;
+  impl_->SyncFromTransforms();
+  const float dt = impl_->FixedDelta();
+  impl_->dynamics.stepSimulation(dt, 1, dt);
+  impl_->WriteBack();
+  stepping_ = false;
+}
+
+void PhysicsWorld::SyncTransforms() { impl_->SyncFromTransforms(); }
+
+// ---------------------------------------------------------------------------------------------
+
+PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
+  dynamics.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+  // Poses are written back from the bodies' own transforms; interpolation is never used.
+  dynamics.setSynchronizeAllMotionStates(false);
+  std::fill(std::begin(collideMask), std::end(collideMask), 0xffffffffu);
+}
+
+PhysicsWorld::Impl::~Impl() {
+  // Objects die before services, so this is only reached with bodies left when a component
+  // outlived its world; clear their links so that they do not reach into freed memory.
+  for (auto& body : bodies) {
+    RemoveFromWorld(*body);
+    if (body->rigidBody) body->rigidBody->body_ = nullptr;
+    for (Collider* c : body->solids) c->body_ = nullptr;
+    if (body->own) body->own->body_ = nullptr;
+  }
+}
+
+float PhysicsWorld::Impl::FixedDelta() const {
+  return static_cast<float>(owner.world_.GetClock().FixedDeltaTime());
+}
+
+void PhysicsWorld::Impl::SyncFromTransforms() {
+  for (auto& owned : bodies) {
+    PhysicsBody& b = *owned;
+    if (b.object->Layer() != b.layer && b.inWorld) {
+      RemoveFromWorld(b);
+      AddToWorld(b);
+    }
+    if (b.hasMovePosition || b.hasMoveRotation) {
+      Transform& t = b.object->GetTransform();
+      if (b.hasMovePosition && b.hasMoveRotation) {
+        t.SetPositionAndRotation(b.movePosition, b.moveRotation);
+      } else if (b.hasMovePosition) {
+        t.SetPosition(b.movePosition);
+      } else {
+        t.SetRotation(b.moveRotation);
+      }
+      b.hasMovePosition = b.hasMoveRotation = false;
+    }
+    SetPoseFromTransform(b, true);
+    b.wasActive = b.body->isActive();
+  }
+}
+
+void PhysicsWorld::Impl::SetPoseFromTransform(PhysicsBody& b, bool sweep) {
+  const Transform& t = b.object->GetTransform();
+  const glm::vec3 position = t.Position();
+  const glm::quat rotation = t.Rotation();
+  if (position == b.lastPosition && rotation == b.lastRotation) return;
+  b.lastPosition = position;
+  b.lastRotation = rotation;
+  const btTransform pose(ToBt(rotation), ToBt(position));
+  btRigidBody& body = *b.body;
+  body.setWorldTransform(pose);
+  if (b.IsKinematic() && sweep) {
+    // Bullet derives the kinematic body's velocity from the last pose to this one, which is what
+    // lets it push what it sweeps into.
+    return;
+  }
+  body.setInterpolationWorldTransform(pose);
+  if (b.IsDynamic()) {
+    body.activate(true);
+  } else if (b.inWorld) {
+    dynamics.updateSingleAabb(&body);
+  }
+}
+
+void PhysicsWorld::Impl::WriteBack() {
+  for (auto& owned : bodies) {
+    PhysicsBody& b = *owned;
+    if (!b.IsDynamic() || !(b.wasActive || b.body->isActive())) continue;
+    const btTransform& pose = b.body->getWorldTransform();
+    Transform& t = b.object->GetTransform();
+    t.SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
+    // Keep what the transform reports, so that only a change made by code reads as a teleport.
+    b.lastPosition = t.Position();
+    b.lastRotation = t.Rotation();
+  }
+  // Triggers of moving bodies follow their objects, which have just moved.
+  for (auto& owned : bodies) {
+    if (owned->FollowsBody()) SetPoseFromTransform(*owned, false);
+  }
+}
+
+}  // namespace engine
