@@ -5,13 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "app/Application.h"
 #include "app/CommandLine.h"
-#include "engine/assets/Assets.h"
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/StartupHooks.h"
-#include "engine/core/World.h"
-#include "game/registry/GameTypes.h"
 
 #ifndef M3D_SOURCE_ASSETS
 #define M3D_SOURCE_ASSETS "assets"
@@ -41,12 +37,6 @@ int main(int argc, char** argv) {
     std::printf("%s", app::Usage().c_str());
     return 0;
   }
-  if (!options->headless) {
-    std::fprintf(stderr,
-                 "merge3d: this build has no window yet; run it headless: merge3d --headless --frames N\n");
-    return 2;
-  }
-
   if (options->seed) engine::Random::Seed(*options->seed);
   std::filesystem::path assetsRoot = FindAssets(options->assets, argv[0]);
   if (!std::filesystem::is_directory(assetsRoot)) {
@@ -54,24 +44,5 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // Start-up, in order: the libraries' start-up hooks (the central bus), the classes that files
-  // name, then the first scene, whose components are all created before its first frame.
-  engine::RunStartupHooks();
-  RegisterGameTypes();
-  engine::World world(engine::Clock::Mode::FixedStep);
-  engine::Assets assets(assetsRoot);
-  {
-    // A scene that loads with errors would run half-built; refuse it as a missing one is refused.
-    engine::LogCapture loadLog(/*echo=*/true);
-    bool loaded = assets.LoadScene(world, options->scene);
-    if (!loaded || !loadLog.Texts(engine::LogLevel::Error).empty()) {
-      std::fprintf(stderr, "merge3d: cannot start: the scene \"%s\" %s (see above)\n", options->scene.c_str(),
-                   loaded ? "has errors" : "could not be loaded");
-      return 1;
-    }
-  }
-  for (int frame = 0; frame < options->frames; ++frame) world.RunFrame();
-  world.SendAppQuit();
-  engine::Log::Info("merge3d: ran " + std::to_string(options->frames) + " frames of scene " + options->scene);
-  return 0;
+  return app::Application(*options, assetsRoot).Run();
 }

@@ -2,6 +2,7 @@
 
 #include "base/modes/GameModeController.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Haptics.h"
 #include "engine/core/Time.h"
 #include "game/level/LevelMode.h"
 
@@ -27,7 +28,4 @@ void Main::OnStart() {
   }
 }
 
-void Main::NoFunction() {
-  // The device's vibration comes with the platform layer; until then this is a logged no-op.
-  engine::Log::Info("Main::NoFunction(): vibrate");
-}
+void Main::NoFunction() { engine::Haptics::Vibrate(); }

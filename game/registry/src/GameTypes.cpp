@@ -4,7 +4,9 @@
 #include "base/singletons/TovikGlobal.h"
 #include "base/trail/TrailTypes.h"
 #include "base/values/ValueTypes.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/render/RenderTypes.h"
 #include "game/level/LevelMode.h"
 #include "game/main/Main.h"
 #include "game/settings/Variables.h"
@@ -12,6 +14,9 @@
 #include "runner/RunnerTypes.h"
 
 void RegisterGameTypes() {
+  // The engine's packages first: game files name their components as well.
+  engine::RegisterRenderTypes();
+  engine::RegisterAnimationTypes();
   Tovik::Base::RegisterModeTypes();
   Tovik::Base::RegisterValueTypes();
   Tovik::Base::RegisterTrailTypes();

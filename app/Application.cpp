@@ -1,0 +1,139 @@
+#include "app/Application.h"
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/StartupHooks.h"
+#include "engine/core/World.h"
+#include "engine/input/InputState.h"
+#include "engine/platform/EventPump.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Picture.h"
+#include "engine/render/Renderer.h"
+#include "game/registry/GameTypes.h"
+
+namespace app {
+
+struct Application::Parts {
+  std::unique_ptr<engine::Window> window;  // null when headless without a picture
+  std::unique_ptr<engine::World> world;
+  std::unique_ptr<engine::Assets> assets;
+};
+
+Application::Application(Options options, std::filesystem::path assetsRoot)
+    : options_(std::move(options)), assetsRoot_(std::move(assetsRoot)), parts_(std::make_unique<Parts>()) {}
+
+Application::~Application() {
+  // The renderer lets go of the GPU before the context goes; objects go before their assets.
+  if (parts_->world) {
+    if (auto* renderer = parts_->world->FindService<engine::Renderer>()) renderer->DetachContext();
+  }
+  parts_->world.reset();
+  parts_->assets.reset();
+  parts_->window.reset();
+  engine::Haptics::Close();
+  if (engine::Platform::Started()) engine::Platform::Shutdown();
+}
+
+int Application::Run() {
+  if (!Boot()) return 1;
+  RunFrames();
+  parts_->world->SendAppQuit();
+  if (!options_.screenshot.empty() && !WriteScreenshot()) return 1;
+  engine::Log::Info("merge3d: ran " + std::to_string(parts_->world->GetClock().FrameCount()) + " frames of scene " +
+                    options_.scene);
+  return 0;
+}
+
+bool Application::Boot() {
+  const bool drawing = !options_.headless || !options_.screenshot.empty();
+  if (drawing) {
+    if (options_.headless) engine::Platform::UseOffscreenVideo();
+    engine::WindowSettings settings;
+    settings.width = options_.width;
+    settings.height = options_.height;
+    settings.hidden = options_.headless;
+    settings.vsync = !options_.headless;
+    parts_->window = engine::Window::Open(settings);
+    if (!parts_->window) {
+      std::fprintf(stderr, "merge3d: cannot open a window with OpenGL 3.3 (see above)%s\n",
+                   options_.headless ? "" : "; without a display, run with --headless");
+      return false;
+    }
+  }
+
+  // Start-up, in order: the libraries' start-up hooks (the central bus), the classes that files
+  // name, then the first scene, whose components are all created before its first frame.
+  engine::RunStartupHooks();
+  RegisterGameTypes();
+  parts_->world = std::make_unique<engine::World>(options_.headless ? engine::Clock::Mode::FixedStep
+                                                                    : engine::Clock::Mode::Real);
+  parts_->assets = std::make_unique<engine::Assets>(assetsRoot_);
+  engine::World& world = *parts_->world;
+  world.Service<engine::InputState>();
+  engine::Renderer& renderer = world.Service<engine::Renderer>();
+  if (parts_->window) renderer.AttachContext(parts_->window->Api());
+
+  // A scene that loads with errors would run half-built; refuse it as a missing one is refused.
+  engine::LogCapture loadLog(/*echo=*/true);
+  const bool loaded = parts_->assets->LoadScene(world, options_.scene);
+  if (!loaded || !loadLog.Texts(engine::LogLevel::Error).empty()) {
+    std::fprintf(stderr, "merge3d: cannot start: the scene \"%s\" %s (see above)\n", options_.scene.c_str(),
+                 loaded ? "has errors" : "could not be loaded");
+    return false;
+  }
+  return true;
+}
+
+void Application::RunFrames() {
+  engine::World& world = *parts_->world;
+  engine::InputState& input = world.Service<engine::InputState>();
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point nextFrame = Clock::now();
+  for (int frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
+    if (parts_->window) {
+      const engine::PlatformEvents events = engine::PumpPlatformEvents(input);
+      if (events.quitRequested) break;
+      if (events.paused) world.SendAppPause(true);
+      if (events.resumed) world.SendAppPause(false);
+    }
+    world.RunFrame();
+    // The last frame of a picture run stays in the back buffer, where the screenshot reads it.
+    const bool last = options_.frames >= 0 && frame + 1 == options_.frames;
+    if (parts_->window && !(last && !options_.screenshot.empty())) parts_->window->Swap();
+    if (!options_.headless) {
+      // Keep to the target frame rate even where the display does not hold the swap back.
+      const int rate = world.GetClock().TargetFrameRate();
+      if (rate > 0) {
+        nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+        const Clock::time_point now = Clock::now();
+        if (nextFrame > now) {
+          std::this_thread::sleep_until(nextFrame);
+        } else {
+          nextFrame = now;  // late: do not try to catch up
+        }
+      }
+    }
+  }
+}
+
+bool Application::WriteScreenshot() {
+  if (!parts_->window) return false;
+  const glm::ivec2 size = parts_->window->DrawableSize();
+  engine::Picture picture(size.x, size.y);
+  if (!picture.ReadPixels(0, 0, size.x, size.y) || !picture.WritePng(options_.screenshot)) {
+    std::fprintf(stderr, "merge3d: cannot write the screenshot %s (see above)\n", options_.screenshot.c_str());
+    return false;
+  }
+  engine::Log::Info("merge3d: wrote " + options_.screenshot + " (" + std::to_string(size.x) + " x " +
+                    std::to_string(size.y) + ")");
+  return true;
+}
+
+}  // namespace app
