@@ -35,6 +35,11 @@ RigidBody* PhysicsWorld::Impl::FindBodyFor(const Collider& collider, const Rigid
   return nullptr;
 }
 
+namespace {
+constexpr float kFriction = 0.6f;
+constexpr float kRollingFriction = 0.02f;
+}  // namespace
+
 PhysicsBody& PhysicsWorld::Impl::CreateBody(SceneObject& object, RigidBody* rigidBody, Collider* own) {
   auto made = std::make_unique<PhysicsBody>();
   PhysicsBody& b = *made;
@@ -46,6 +51,11 @@ PhysicsBody& PhysicsWorld::Impl::CreateBody(SceneObject& object, RigidBody* rigi
   btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, b.placeholder.get());
   b.body = std::make_unique<btRigidBody>(info);
   b.body->setUserPointer(&b);
+  // Round shapes would roll on for ever on Bullet's defaults; a little rolling and spinning
+  // friction lets balls and capsules come to rest, as players expect.
+  b.body->setFriction(kFriction);
+  b.body->setRollingFriction(kRollingFriction);
+  b.body->setSpinningFriction(kRollingFriction);
   const Transform& t = object.GetTransform();
   b.lastPosition = t.Position();
   b.lastRotation = t.Rotation();

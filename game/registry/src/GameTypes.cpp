@@ -1,27 +1,37 @@
 #include "game/registry/GameTypes.h"
 
 #include "base/modes/GameModes.h"
+#include "base/ragdoll/RagdollController.h"
 #include "base/singletons/TovikGlobal.h"
 #include "base/trail/TrailTypes.h"
 #include "base/values/ValueTypes.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/fx/FxTypes.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "game/level/LevelMode.h"
 #include "game/main/Main.h"
+#include "game/sandbox/SandboxLifter.h"
 #include "game/settings/Variables.h"
 #include "game/state/GameStateTypes.h"
+#include "game/tools/Screenshot.h"
 #include "runner/RunnerTypes.h"
 
 void RegisterGameTypes() {
   // The engine's packages first: game files name their components as well.
   engine::RegisterRenderTypes();
   engine::RegisterAnimationTypes();
+  engine::RegisterPhysicsTypes();
+  engine::RegisterFxTypes();
   Tovik::Base::RegisterModeTypes();
   Tovik::Base::RegisterValueTypes();
   Tovik::Base::RegisterTrailTypes();
   Tovik::Runner::RegisterRunnerTypes();
+  RegisterRagdollTypes();
   RegisterGameStateTypes();
+  RegisterToolTypes();
+  RegisterSandboxTypes();
   engine::TypeRegistry::Register<Tovik::Base::TovikGlobal>();
   engine::TypeRegistry::Register<Variables>();
   engine::TypeRegistry::Register<TestVariables>();
