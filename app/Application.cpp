@@ -17,6 +17,7 @@
 #include "engine/render/Picture.h"
 #include "engine/render/Renderer.h"
 #include "game/registry/GameTypes.h"
+#include "game/settings/Variables.h"
 
 namespace app {
 
@@ -79,6 +80,13 @@ bool Application::Boot() {
   world.Service<engine::InputState>();
   engine::Renderer& renderer = world.Service<engine::Renderer>();
   if (parts_->window) renderer.AttachContext(parts_->window->Api());
+
+  if (!options_.merge.empty() &&
+      !OverrideMergeMode(*parts_->assets, options_.merge == "drag" ? GameplayVars::Merge::DragNDrop
+                                                                   : GameplayVars::Merge::Tap)) {
+    std::fprintf(stderr, "merge3d: cannot set the merge mode: %s is missing (see above)\n", kVariablesPath);
+    return false;
+  }
 
   // A scene that loads with errors would run half-built; refuse it as a missing one is refused.
   engine::LogCapture loadLog(/*echo=*/true);

@@ -20,6 +20,7 @@ std::string Usage() {
          "  --seed N          seed of the global random generator\n"
          "  --screenshot FILE write a PNG of the last frame to FILE (headless: drawn off-screen)\n"
          "  --size WxH        window or picture size in pixels (default: 540x960)\n"
+         "  --merge tap|drag  how items are merged in this run (default: the tuning value)\n"
          "  --help            this text\n";
 }
 
@@ -66,6 +67,14 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       const std::string* v = value("a file name");
       if (!v) return std::nullopt;
       options.screenshot = *v;
+    } else if (arg == "--merge") {
+      const std::string* v = value("tap or drag");
+      if (!v) return std::nullopt;
+      if (*v != "tap" && *v != "drag") {
+        error = "--merge needs tap or drag, not \"" + *v + "\"";
+        return std::nullopt;
+      }
+      options.merge = *v;
     } else if (arg == "--size") {
       const std::string* v = value("a size WxH");
       if (!v) return std::nullopt;

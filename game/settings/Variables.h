@@ -51,3 +51,15 @@ class Variables : public engine::DataAsset {
 class TestVariables : public engine::DataAsset {
   M3D_TYPE(TestVariables, engine::DataAsset)
 };
+
+namespace engine {
+class Assets;
+}
+
+/// The path of the game's tuning asset, which Main refers to.
+inline constexpr const char* kVariablesPath = "settings/Variables.json";
+
+/// Sets the merge mode of the game's tuning asset for this run (the command line's --merge);
+/// call before the scene loads. False (with an error) when the asset cannot be loaded.
+bool OverrideMergeMode(engine::Assets& assets, GameplayVars::Merge mode);
+

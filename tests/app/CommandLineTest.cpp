@@ -8,7 +8,7 @@ TEST(CommandLine, ReadsEveryOption) {
   std::string error;
   auto options = app::ParseCommandLine(
       {"--headless", "--frames", "300", "--scene", "Sandbox", "--assets", "/tmp/a", "--seed", "7",
-       "--screenshot", "out.png", "--size", "1080x1920"},
+       "--screenshot", "out.png", "--size", "1080x1920", "--merge", "drag"},
       error);
   ASSERT_TRUE(options) << error;
   EXPECT_TRUE(options->headless);
@@ -19,6 +19,7 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(options->screenshot, "out.png");
   EXPECT_EQ(options->width, 1080);
   EXPECT_EQ(options->height, 1920);
+  EXPECT_EQ(options->merge, "drag");
 }
 
 TEST(CommandLine, DefaultsToTheMainScene) {
@@ -44,6 +45,7 @@ TEST(CommandLine, RejectsBadInputWithAReadableReason) {
       {{"--size", "540"}, "--size needs WIDTHxHEIGHT"},
       {{"--size", "4x4"}, "each 16 to 8192 pixels"},
       {{"--screenshot"}, "--screenshot needs a file name"},
+      {{"--merge", "swipe"}, "--merge needs tap or drag, not \"swipe\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front());

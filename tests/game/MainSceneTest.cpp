@@ -6,6 +6,7 @@
 #include "game/level/LevelMode.h"
 #include "game/main/Main.h"
 #include "game/registry/GameTypes.h"
+#include "game/settings/Variables.h"
 
 namespace {
 
@@ -53,6 +54,20 @@ TEST_F(MainScene, TheMainObjectSurvivesTheNextSceneLoad) {
   engine.Step();
   EXPECT_EQ(Main::Instance(), main);
   EXPECT_TRUE(engine.Errors().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MergeModeOverride, TheModeSetBeforeTheSceneLoadsIsTheOneMainAndItsItemsRead) {
+  engine::RunStartupHooks();
+  RegisterGameTypes();
+  engine::TestEngine engine;
+  ASSERT_TRUE(OverrideMergeMode(engine.GetAssets(), GameplayVars::Merge::DragNDrop));
+  ASSERT_TRUE(engine.LoadScene("Main"));
+  engine.Step();
+  EXPECT_EQ(Main::Instance()->Variables()->gameplay.merge, GameplayVars::Merge::DragNDrop);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "game/settings/Variables.h"
 
+#include "engine/assets/Assets.h"
+
 void GameplayVars::Describe(engine::TypeBuilder<GameplayVars>& type) { type.Field("merge", &GameplayVars::merge); }
 
 void ItemVars::Describe(engine::TypeBuilder<ItemVars>& type) {
@@ -15,3 +17,12 @@ void Variables::Describe(engine::TypeBuilder<Variables>& type) {
   type.Field("gameplay", &Variables::gameplay);
   type.Field("item", &Variables::item);
 }
+
+bool OverrideMergeMode(engine::Assets& assets, GameplayVars::Merge mode) {
+  // The asset is loaded once and shared: Main and every item read this same instance.
+  std::shared_ptr<Variables> variables = assets.Load<Variables>(kVariablesPath);
+  if (!variables) return false;
+  variables->gameplay.merge = mode;
+  return true;
+}
+
