@@ -34,10 +34,9 @@ glm::vec3 StartOf(int i) {
   return {(x - 4.5f) * 0.7f, 1.0f + y * 0.8f + (x % 2) * 0.1f, (z - 4.5f) * 0.7f};
 }
 
-void BM_EnginePhysicsStep(benchmark::State& state) {
-  engine::World world;
-  world.CreateScene("Bench");
-  engine::PhysicsWorld& physics = world.Service<engine::PhysicsWorld>();
+// The floor and the items of the engine-side scenes; items start inactive so that each joins the
+// physics once its collider has its mesh.
+std::vector<engine::RigidBody*> MakeItemScene(engine::World& world) {
   engine::SceneObject* floor = world.CreateObject("Floor");
   floor->GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
   floor->AddComponent<engine::BoxCollider>()->SetSize({40.0f, 1.0f, 40.0f});
@@ -45,22 +44,35 @@ void BM_EnginePhysicsStep(benchmark::State& state) {
   std::vector<engine::RigidBody*> items;
   for (int i = 0; i < kItems; ++i) {
     engine::SceneObject* item = world.CreateObject("Item");
-    item->SetActive(false);  // joins the physics once its collider has its mesh
+    item->SetActive(false);
     item->GetTransform().SetPosition(StartOf(i));
     item->AddComponent<engine::MeshCollider>()->SetMesh(mesh);
     items.push_back(item->AddComponent<engine::RigidBody>());
     item->SetActive(true);
   }
+  return items;
+}
+
+// Puts every item back at its start, at rest and awake, for the next drop.
+void RestartDrop(const std::vector<engine::RigidBody*>& items) {
+  for (int i = 0; i < kItems; ++i) {
+    items[i]->GetTransform().SetPositionAndRotation(StartOf(i), glm::quat(1, 0, 0, 0));
+    items[i]->SetVelocity(glm::vec3(0.0f));
+    items[i]->SetAngularVelocity(glm::vec3(0.0f));
+    items[i]->WakeUp();
+  }
+}
+
+void BM_EnginePhysicsStep(benchmark::State& state) {
+  engine::World world;
+  world.CreateScene("Bench");
+  engine::PhysicsWorld& physics = world.Service<engine::PhysicsWorld>();
+  std::vector<engine::RigidBody*> items = MakeItemScene(world);
   int step = 0;
   for (auto _ : state) {
     if (++step % kStepsPerDrop == 0) {
       state.PauseTiming();
-      for (int i = 0; i < kItems; ++i) {
-        items[i]->GetTransform().SetPositionAndRotation(StartOf(i), glm::quat(1, 0, 0, 0));
-        items[i]->SetVelocity(glm::vec3(0.0f));
-        items[i]->SetAngularVelocity(glm::vec3(0.0f));
-        items[i]->WakeUp();
-      }
+      RestartDrop(items);
       state.ResumeTiming();
     }
     physics.StepOnce();
@@ -73,29 +85,12 @@ void BM_WorldFrameWithOneStep(benchmark::State& state) {
   engine::World world;
   world.CreateScene("Bench");
   world.Service<engine::PhysicsWorld>();
-  engine::SceneObject* floor = world.CreateObject("Floor");
-  floor->GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
-  floor->AddComponent<engine::BoxCollider>()->SetSize({40.0f, 1.0f, 40.0f});
-  auto mesh = ItemMesh();
-  std::vector<engine::RigidBody*> items;
-  for (int i = 0; i < kItems; ++i) {
-    engine::SceneObject* item = world.CreateObject("Item");
-    item->SetActive(false);  // joins the physics once its collider has its mesh
-    item->GetTransform().SetPosition(StartOf(i));
-    item->AddComponent<engine::MeshCollider>()->SetMesh(mesh);
-    items.push_back(item->AddComponent<engine::RigidBody>());
-    item->SetActive(true);
-  }
+  std::vector<engine::RigidBody*> items = MakeItemScene(world);
   int step = 0;
   for (auto _ : state) {
     if (++step % kStepsPerDrop == 0) {
       state.PauseTiming();
-      for (int i = 0; i < kItems; ++i) {
-        items[i]->GetTransform().SetPositionAndRotation(StartOf(i), glm::quat(1, 0, 0, 0));
-        items[i]->SetVelocity(glm::vec3(0.0f));
-        items[i]->SetAngularVelocity(glm::vec3(0.0f));
-        items[i]->WakeUp();
-      }
+      RestartDrop(items);
       state.ResumeTiming();
     }
     world.RunFrame(kDt);

@@ -41,6 +41,20 @@ void AddNearest(std::vector<RayHit>& hits, const RayHit& hit) {
   hits.push_back(hit);
 }
 
+// Keeps a hit of a query: the nearest only (lowering the fraction Bullet still reports beyond), or
+// one per collider. Returns the fraction to hand back to Bullet.
+btScalar Keep(std::vector<RayHit>& hits, const RayHit& hit, bool nearestOnly, btScalar fraction,
+              btScalar& closestFraction) {
+  if (nearestOnly) {
+    closestFraction = fraction;
+    hits.clear();
+    hits.push_back(hit);
+    return fraction;
+  }
+  AddNearest(hits, hit);
+  return closestFraction;
+}
+
 struct RayCollector : btCollisionWorld::RayResultCallback {
   const PhysicsWorld::Impl& impl;
   LayerMask mask;
@@ -74,15 +88,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     hit.normal = ToGlm(normal);
     hit.distance = result.m_hitFraction * length;
     m_collisionObject = result.m_collisionObject;
-    if (nearestOnly) {
-      // Only nearer hits are reported from here on.
-      m_closestHitFraction = result.m_hitFraction;
-      hits.clear();
-      hits.push_back(hit);
-      return result.m_hitFraction;
-    }
-    AddNearest(hits, hit);
-    return m_closestHitFraction;
+    return Keep(hits, hit, nearestOnly, result.m_hitFraction, m_closestHitFraction);
   }
 };
 
@@ -114,14 +120,7 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
     hit.point = ToGlm(result.m_hitPointLocal);  // Bullet gives the sweep's hit point in world space
     hit.normal = ToGlm(normal);
     hit.distance = result.m_hitFraction * length;
-    if (nearestOnly) {
-      m_closestHitFraction = result.m_hitFraction;
-      hits.clear();
-      hits.push_back(hit);
-      return result.m_hitFraction;
-    }
-    AddNearest(hits, hit);
-    return m_closestHitFraction;
+    return Keep(hits, hit, nearestOnly, result.m_hitFraction, m_closestHitFraction);
   }
 };
 
