@@ -1,0 +1,8 @@
+// Outline shell: the outline colour.
+precision highp float;
+
+uniform vec4 uColor;
+
+layout(location = 0) out vec4 fragColor;
+
+void main() { fragColor = uColor; }
