@@ -1,0 +1,167 @@
+#include "engine/touch/Touch.h"
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/InputState.h"
+#include "engine/touch/FingerSelector.h"
+#include "engine/touch/FingerTap.h"
+#include "engine/touch/SelectableByFinger.h"
+
+namespace engine {
+namespace {
+
+// Game time is a sum of frame deltas, so a press of exactly tapTime may read a hair longer.
+constexpr double kTimeTolerance = 1e-6;
+
+}  // namespace
+
+Touch::Touch(World& world)
+    : world_(world),
+      input_(world.Service<InputState>()),
+      defaults_(std::make_shared<TouchSettings>()),
+      settings_(defaults_) {
+  hook_ = world_.AddStageHook(FrameStage::Input, [this] { RunInputStage(); });
+}
+
+Touch::~Touch() { world_.RemoveStageHook(hook_); }
+
+Touch* Touch::Current() {
+  World* world = World::Current();
+  if (!world) {
+    Log::Error("Touch::Current(): no current world");
+    return nullptr;
+  }
+  return &world->Service<Touch>();
+}
+
+const Finger* Touch::FindFinger(std::uint64_t serial) const {
+  for (const Finger& f : fingers_) {
+    if (f.serial == serial) return &f;
+  }
+  return nullptr;
+}
+
+void Touch::SetSettings(std::shared_ptr<const TouchSettings> settings) {
+  settings_ = settings ? std::move(settings) : defaults_;
+}
+
+bool Touch::Select(const Finger& finger, SelectableByFinger& selectable) {
+  const Finger* listed = FindFinger(finger.serial);
+  if (!listed) {
+    Log::Error("Touch::Select(): finger " + std::to_string(finger.index) + " is not listed this frame");
+    return false;
+  }
+  if (SelectionOf(listed->serial) || selectable.IsSelected()) return false;
+  if (!selectable.IsActiveAndEnabled() || IsLeaving(selectable)) return false;
+
+  selections_.push_back({listed->serial, listed->index, Ref<SelectableByFinger>(&selectable)});
+  selectable.serial_ = listed->serial;
+  // A copy: the record must not change under the listeners, whatever they do to the service.
+  const Finger record = *listed;
+  selectable.onSelectedWithFinger.Invoke(record);
+  return true;
+}
+
+SelectableByFinger* Touch::SelectionOf(std::uint64_t serial) const {
+  for (const Selection& s : selections_) {
+    if (s.serial == serial) return s.selectable.Get();
+  }
+  return nullptr;
+}
+
+void Touch::RunInputStage() {
+  ReadFingers();
+  // Copies throughout: listeners may enable, disable or destroy components of the touch package.
+  const std::vector<Finger> fingers = fingers_;
+
+  for (const Finger& finger : fingers) {
+    if (!finger.wentDown) continue;
+    const std::vector<Ref<FingerSelector>> selectors = selectors_;
+    for (const Ref<FingerSelector>& ref : selectors) {
+      FingerSelector* selector = ref.Get();
+      if (!selector || !selector->IsActiveAndEnabled() || IsLeaving(*selector)) continue;
+      if (selector->TrySelect(finger, *this)) break;
+    }
+  }
+
+  for (const Finger& finger : fingers) {
+    if (!finger.isTap) continue;
+    const std::vector<Ref<FingerTap>> taps = taps_;
+    for (const Ref<FingerTap>& ref : taps) {
+      FingerTap* tap = ref.Get();
+      if (!tap || !tap->IsActiveAndEnabled() || IsLeaving(*tap)) continue;
+      if (tap->Accepts(finger, *this)) tap->onFingerTap.Invoke(finger);
+    }
+  }
+
+  EndSelections();
+}
+
+void Touch::ReadFingers() {
+  const double now = world_.GetClock().GameTime();
+  const TouchSettings& settings = *settings_;
+  std::vector<Finger> fingers;
+  std::vector<Tracked> tracked;
+  for (const InputFinger& in : input_.Fingers()) {
+    // A listed finger keeps its index for its whole touch, and no two listed fingers share one.
+    auto known =
+        std::find_if(tracked_.begin(), tracked_.end(), [&](const Tracked& t) { return t.index == in.index; });
+    Tracked t =
+        (!in.downThisFrame && known != tracked_.end()) ? *known : Tracked{in.index, nextSerial_++, now, 0.0f};
+    t.farthest = std::max(t.farthest, glm::distance(in.position, in.startPosition));
+
+    Finger f;
+    f.index = in.index;
+    f.id = in.id;
+    f.serial = t.serial;
+    f.fromMouse = in.fromMouse;
+    f.position = in.position;
+    f.startPosition = in.startPosition;
+    f.delta = in.delta;
+    f.age = static_cast<float>(now - t.downTime);
+    f.wentDown = in.downThisFrame;
+    f.wentUp = in.upThisFrame;
+    f.isTap = in.upThisFrame && now - t.downTime <= settings.tapTime + kTimeTolerance &&
+              t.farthest <= settings.tapMovement;
+    fingers.push_back(f);
+    tracked.push_back(t);
+  }
+  fingers_ = std::move(fingers);
+  tracked_ = std::move(tracked);
+}
+
+void Touch::EndSelections() {
+  std::vector<Selection> ended;
+  std::erase_if(selections_, [&](const Selection& s) {
+    const Finger* finger = FindFinger(s.serial);
+    if (finger && !finger->wentUp) return false;
+    ended.push_back(s);
+    return true;
+  });
+  for (const Selection& s : ended) {
+    SelectableByFinger* selectable = s.selectable.Get();
+    if (!selectable || selectable->serial_ != s.serial) continue;
+    selectable->serial_ = 0;
+    if (IsLeaving(*selectable)) continue;
+    selectable->onDeselected.Invoke(FingerSelection{s.selectable, s.fingerIndex});
+  }
+}
+
+void Touch::Release(SelectableByFinger& selectable) {
+  std::erase_if(selections_, [&](const Selection& s) { return s.selectable.Get() == &selectable; });
+  selectable.serial_ = 0;
+}
+
+bool Touch::IsLeaving(const Component& component) {
+  if (component.IsDestroyQueued()) return true;
+  for (const SceneObject* o = &component.Owner(); o != nullptr; o = o->Parent()) {
+    if (o->IsDestroyQueued()) return true;
+  }
+  return false;
+}
+
+}  // namespace engine
