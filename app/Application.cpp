@@ -53,6 +53,7 @@ int Application::Run() {
 }
 
 bool Application::Boot() {
+  if (!options_.saveDir.empty()) engine::Platform::SetDataFolder(options_.saveDir);
   const bool drawing = !options_.headless || !options_.screenshot.empty();
   if (drawing) {
     if (options_.headless) engine::Platform::UseOffscreenVideo();

@@ -21,6 +21,7 @@ std::string Usage() {
          "  --screenshot FILE write a PNG of the last frame to FILE (headless: drawn off-screen)\n"
          "  --size WxH        window or picture size in pixels (default: 540x960)\n"
          "  --merge tap|drag  how items are merged in this run (default: the tuning value)\n"
+         "  --save-dir DIR    keep the save file and screenshots in DIR (default: the user's data folder)\n"
          "  --help            this text\n";
 }
 
@@ -67,6 +68,10 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       const std::string* v = value("a file name");
       if (!v) return std::nullopt;
       options.screenshot = *v;
+    } else if (arg == "--save-dir") {
+      const std::string* v = value("a folder");
+      if (!v) return std::nullopt;
+      options.saveDir = *v;
     } else if (arg == "--merge") {
       const std::string* v = value("tap or drag");
       if (!v) return std::nullopt;

@@ -8,7 +8,8 @@ TEST(CommandLine, ReadsEveryOption) {
   std::string error;
   auto options = app::ParseCommandLine(
       {"--headless", "--frames", "300", "--scene", "Sandbox", "--assets", "/tmp/a", "--seed", "7",
-       "--screenshot", "out.png", "--size", "1080x1920", "--merge", "drag"},
+       "--screenshot", "out.png", "--size", "1080x1920", "--merge", "drag",
+       "--save-dir", "/tmp/save"},
       error);
   ASSERT_TRUE(options) << error;
   EXPECT_TRUE(options->headless);
@@ -20,6 +21,7 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(options->width, 1080);
   EXPECT_EQ(options->height, 1920);
   EXPECT_EQ(options->merge, "drag");
+  EXPECT_EQ(options->saveDir, "/tmp/save");
 }
 
 TEST(CommandLine, DefaultsToTheMainScene) {
