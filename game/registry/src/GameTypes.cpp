@@ -8,8 +8,10 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/fx/FxTypes.h"
+#include "engine/outline/OutlineTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/touch/TouchTypes.h"
 #include "game/level/LevelMode.h"
 #include "game/main/Main.h"
 #include "game/sandbox/SandboxLifter.h"
@@ -24,6 +26,8 @@ void RegisterGameTypes() {
   engine::RegisterAnimationTypes();
   engine::RegisterPhysicsTypes();
   engine::RegisterFxTypes();
+  engine::RegisterTouchTypes();
+  engine::RegisterOutlineTypes();
   Tovik::Base::RegisterModeTypes();
   Tovik::Base::RegisterValueTypes();
   Tovik::Base::RegisterTrailTypes();

@@ -1,0 +1,5 @@
+// Registration of the item classes with the field registry, so that files can name them.
+#pragma once
+
+/// Registers ItemData, Item and ItemComplex.
+void RegisterItemTypes();
