@@ -6,10 +6,9 @@
 // sharing a material asset with others do not make those blink.
 #pragma once
 
+#include <glm/vec4.hpp>
 #include <utility>
 #include <vector>
-
-#include <glm/vec4.hpp>
 
 #include "engine/render/MeshRenderer.h"
 #include "game/blink/BlinkFxBase.h"

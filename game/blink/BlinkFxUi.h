@@ -9,10 +9,9 @@
 // Images are reached through BlinkUiImage (see there). Seconds of game time; main thread only.
 #pragma once
 
+#include <glm/vec4.hpp>
 #include <utility>
 #include <vector>
-
-#include <glm/vec4.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"

@@ -29,12 +29,11 @@
 
 #include <array>
 #include <cstdint>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"

@@ -4,7 +4,9 @@
 
 #include "game/blink/BlinkFxExclude.h"
 
-void BlinkFxColor::Describe(engine::TypeBuilder<BlinkFxColor>& type) { type.Field("color", &BlinkFxColor::color); }
+void BlinkFxColor::Describe(engine::TypeBuilder<BlinkFxColor>& type) {
+  type.Field("color", &BlinkFxColor::color);
+}
 
 void BlinkFxColor::Init() {
   if (active) return;

@@ -22,7 +22,8 @@ void BlinkFxMaterial::Init() {
 
 void BlinkFxMaterial::SetAsBlink() {
   for (auto& [renderer, standard] : stdMaterials_) {
-    if (engine::MeshRenderer* live = renderer.Get()) live->SetSharedMaterials(MaterialList(standard.size(), material));
+    if (engine::MeshRenderer* live = renderer.Get())
+      live->SetSharedMaterials(MaterialList(standard.size(), material));
   }
 }
 

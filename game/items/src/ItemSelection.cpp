@@ -66,7 +66,8 @@ void AItem::OnCreate() {
 
   Main* main = Main::Instance();
   variables_ = main ? main->Variables() : nullptr;
-  if (!variables_) engine::Log::Warning("AItem::OnCreate(): no Variables from Main; " + object.Name() + " uses defaults");
+  if (!variables_)
+    engine::Log::Warning("AItem::OnCreate(): no Variables from Main; " + object.Name() + " uses defaults");
 
   outlineColor_ = GetOutlineColor();
   SetOutline(OutlineStyle::Standard);
@@ -102,13 +103,20 @@ void AItem::SetOutline(OutlineStyle outlineStyle) {
   const ItemVars& vars = Vars();
   glm::vec4 fill{0.0f};
   switch (outlineStyle) {
-    case OutlineStyle::Standard: break;
-    case OutlineStyle::Selected: fill = vars.fillSelected; break;
-    case OutlineStyle::CanMerge: fill = vars.fillCanMerge; break;
-    case OutlineStyle::CannotMerge: fill = vars.fillNotMerge; break;
+    case OutlineStyle::Standard:
+      break;
+    case OutlineStyle::Selected:
+      fill = vars.fillSelected;
+      break;
+    case OutlineStyle::CanMerge:
+      fill = vars.fillCanMerge;
+      break;
+    case OutlineStyle::CannotMerge:
+      fill = vars.fillNotMerge;
+      break;
   }
   const char* path = outlineStyle == OutlineStyle::Standard ? engine::Outline::kEmptyFillShader
-                                                             : engine::Outline::kColorFillShader;
+                                                            : engine::Outline::kColorFillShader;
   if (engine::Assets* assets = engine::Assets::Current()) {
     outline->front.fill.shader = assets->Load<engine::Shader>(path);
   }
@@ -176,7 +184,8 @@ void AItem::FollowFinger() {
   if (candidate == dragNDropOver_.Get()) return;
   if (candidate) {
     candidate->Selected();
-    candidate->SetOutline(CanBeMerged(*this, *candidate) ? OutlineStyle::CanMerge : OutlineStyle::CannotMerge);
+    candidate->SetOutline(CanBeMerged(*this, *candidate) ? OutlineStyle::CanMerge
+                                                         : OutlineStyle::CannotMerge);
   }
   if (AItem* previous = dragNDropOver_.Get()) {
     previous->Deselected();

@@ -64,7 +64,8 @@ engine::Routine AItem::MergeCo(engine::Ref<AItem> thisItem, engine::Ref<AItem> o
   const glm::vec3 mergePos = WithY((p1 + p2) * 0.5f, kMergeHeight);
 
   engine::Sequence approach = engine::Tweens::NewSequence();
-  approach.Append(engine::Tweens::Move(first.Owner(), mergePos, kApproachSeconds).SetEase(engine::Ease::InCubic))
+  approach
+      .Append(engine::Tweens::Move(first.Owner(), mergePos, kApproachSeconds).SetEase(engine::Ease::InCubic))
       .Join(engine::Tweens::Move(second.Owner(), mergePos, kApproachSeconds).SetEase(engine::Ease::InCubic));
   co_await approach;
 

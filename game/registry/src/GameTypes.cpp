@@ -13,6 +13,8 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/touch/TouchTypes.h"
 #include "game/level/LevelMode.h"
+#include "game/blink/BlinkTypes.h"
+#include "game/items/ItemTypes.h"
 #include "game/main/Main.h"
 #include "game/sandbox/SandboxLifter.h"
 #include "game/settings/Variables.h"
@@ -36,6 +38,8 @@ void RegisterGameTypes() {
   RegisterGameStateTypes();
   RegisterToolTypes();
   RegisterSandboxTypes();
+  RegisterItemTypes();
+  RegisterBlinkTypes();
   engine::TypeRegistry::Register<Tovik::Base::TovikGlobal>();
   engine::TypeRegistry::Register<Variables>();
   engine::TypeRegistry::Register<TestVariables>();

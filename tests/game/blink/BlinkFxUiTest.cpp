@@ -1,0 +1,83 @@
+// UI image blinks, through the BlinkUiImage seam (the game has no UI canvas yet).
+#include <gtest/gtest.h>
+
+#include "engine/testing/TestEngine.h"
+#include "game/blink/BlinkFxExclude.h"
+#include "game/blink/BlinkFxUi.h"
+#include "game/blink/BlinkUiImage.h"
+
+namespace {
+
+constexpr glm::vec4 kGrey{0.5f, 0.5f, 0.5f, 1};
+constexpr glm::vec4 kYellow{1, 1, 0, 1};
+
+class TestImage : public BlinkUiImage {
+  M3D_TYPE(TestImage, BlinkUiImage)
+
+ public:
+  glm::vec4 Color() const override { return color; }
+  void SetColor(glm::vec4 c) override { color = c; }
+  glm::vec4 color = kGrey;
+};
+
+class UiBlink : public ::testing::Test {
+ protected:
+  UiBlink() {
+    panel = engine.Create("Panel");
+    image = panel->AddComponent<TestImage>();
+    excluded = engine.Create("Excluded", panel)->AddComponent<TestImage>();
+    excluded->Owner().AddComponent<BlinkFxExclude>();
+    other = engine.Create("Other")->AddComponent<TestImage>();
+    blink = engine.Create("Blink")->AddComponent<BlinkFxUi>();
+    blink->color = kYellow;
+    blink->duration = 0.2f;
+  }
+  engine::TestEngine engine;
+  engine::SceneObject* panel = nullptr;
+  TestImage* image = nullptr;
+  TestImage* excluded = nullptr;
+  TestImage* other = nullptr;
+  BlinkFxUi* blink = nullptr;
+};
+
+TEST_F(UiBlink, LoopsAlternateBlinkAndStandardPhasesAndEndStandard) {
+  blink->TriggerOnWithLoops(*image, 3);
+  struct Sample {
+    const char* name;
+    double step;
+    glm::vec4 expected;
+  };
+  const Sample samples[] = {
+      {"first phase: blink", 0.1, kYellow},
+      {"second phase: standard", 0.2, kGrey},
+      {"third phase: blink", 0.2, kYellow},
+      {"over after three phases", 0.2, kGrey},
+  };
+  for (const Sample& s : samples) {
+    SCOPED_TRACE(s.name);
+    engine.StepSeconds(s.step);
+    EXPECT_EQ(image->color, s.expected);
+  }
+  EXPECT_FALSE(blink->Active());
+  EXPECT_EQ(excluded->color, kGrey) << "an excluded image never changes";
+}
+
+TEST_F(UiBlink, TriggerOnAnotherTargetDuringABlinkRestoresTheFirstAndBlinksTheSecond) {
+  blink->TriggerOn(*image);
+  EXPECT_EQ(image->color, kYellow);
+  blink->TriggerOn(*other);
+  EXPECT_EQ(image->color, kGrey) << "the first target is not left in the blink colour";
+  EXPECT_EQ(other->color, kYellow);
+  engine.StepSeconds(0.3);
+  EXPECT_EQ(other->color, kGrey);
+}
+
+TEST_F(UiBlink, ASecondTriggerDoesNotTakeTheBlinkColourForTheStandardOne) {
+  blink->TriggerOn(*image);
+  engine.StepSeconds(0.1);
+  blink->Trigger();
+  engine.StepSeconds(0.3);
+  EXPECT_EQ(image->color, kGrey);
+}
+
+}  // namespace
