@@ -2,6 +2,8 @@
 
 #include "base/modes/GameModeController.h"
 #include "engine/core/StartupHooks.h"
+#include "engine/platform/Platform.h"
+#include "engine/testing/TempFolder.h"
 #include "engine/testing/TestEngine.h"
 #include "game/level/LevelMode.h"
 #include "game/main/Main.h"
@@ -10,12 +12,16 @@
 
 namespace {
 
+// The scene's save game goes to a folder of the test's own, never the player's.
 class MainScene : public ::testing::Test {
  protected:
   MainScene() {
     engine::RunStartupHooks();
     RegisterGameTypes();
+    engine::Platform::SetDataFolder(dataFolder.Root());
   }
+  ~MainScene() override { engine::Platform::SetDataFolder({}); }
+  engine::TempFolder dataFolder;
   engine::TestEngine engine;
 };
 
@@ -60,10 +66,7 @@ TEST_F(MainScene, TheMainObjectSurvivesTheNextSceneLoad) {
 
 namespace {
 
-TEST(MergeModeOverride, TheModeSetBeforeTheSceneLoadsIsTheOneMainAndItsItemsRead) {
-  engine::RunStartupHooks();
-  RegisterGameTypes();
-  engine::TestEngine engine;
+TEST_F(MainScene, TheMergeModeSetBeforeTheSceneLoadsIsTheOneMainAndItsItemsRead) {
   ASSERT_TRUE(OverrideMergeMode(engine.GetAssets(), GameplayVars::Merge::DragNDrop));
   ASSERT_TRUE(engine.LoadScene("Main"));
   engine.Step();

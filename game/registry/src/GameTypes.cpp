@@ -17,6 +17,7 @@
 #include "game/items/ItemTypes.h"
 #include "game/main/Main.h"
 #include "game/sandbox/SandboxLifter.h"
+#include "game/save/SaveTypes.h"
 #include "game/settings/Variables.h"
 #include "game/state/GameStateTypes.h"
 #include "game/tools/Screenshot.h"
@@ -38,6 +39,7 @@ void RegisterGameTypes() {
   RegisterGameStateTypes();
   RegisterToolTypes();
   RegisterSandboxTypes();
+  RegisterSaveTypes();
   RegisterItemTypes();
   RegisterBlinkTypes();
   engine::TypeRegistry::Register<Tovik::Base::TovikGlobal>();

@@ -1,0 +1,76 @@
+// SaveGameManager: keeps the player's progress (the level to play) in the save file "savegame.json"
+// and reports the start, completion and failure of a level to the analytics service.
+//
+// A Singleton<SaveGameManager> in the game scene that survives scene loads. When created it opens
+// the save file in the platform's data folder and loads the SaveData100 record under the key
+// "SaveData100" (a new record, level 1, when the file or the key is absent or cannot be read), and
+// makes a do-nothing analytics service. The record in memory is the single source of the level
+// number while the game runs; the level operations never write the file. The file is written at
+// the save points only: when the application is paused (not when it resumes) and when it quits.
+// A change made after the last save point is lost if the application ends without passing one.
+// The level operations take no arguments so that bindable events (a button's click) can call them.
+// Main thread only.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/services/TovikAnalytics.h"
+#include "base/singletons/Singleton.h"
+#include "engine/savefile/SaveFile.h"
+#include "game/save/SaveData100.h"
+
+class SaveGameManager : public Tovik::Base::Singleton<SaveGameManager> {
+  M3D_TYPE(SaveGameManager, Tovik::Base::Singleton<SaveGameManager>)
+
+ public:
+  /// The save file's name, in the platform's data folder.
+  static constexpr const char* kFileName = "savegame.json";
+
+  static void Describe(engine::TypeBuilder<SaveGameManager>& type);
+
+  /// The number of the level to play, from 1.
+  int Level() const { return saveData.level; }
+
+  /// Reports the start of the current level to the analytics service.
+  void OnLevelStarted();
+  /// Reports the current level as completed, then moves on to the next level number.
+  void OnLevelDone();
+  /// Reports the current level as failed.
+  void OnLevelFailed();
+
+  /// The analytics service the reports go to (a do-nothing one unless replaced).
+  Tovik::Base::TovikAnalytics& Analytics();
+  /// Replaces the analytics service (a build with a back end, or a test); null restores the
+  /// do-nothing one.
+  void SetAnalytics(std::unique_ptr<Tovik::Base::TovikAnalytics> service);
+
+  /// The key under which the record is stored in the file.
+  const std::string saveData100Tag = "SaveData100";
+
+ protected:
+  void OnAwake() override;
+  void OnAppPause(bool paused) override;
+  void OnAppQuit() override;
+
+ private:
+  template <class T>
+  T Load(std::string_view tag, const T& defaultValue) {
+    return file ? file->Load<T>(tag, defaultValue) : defaultValue;
+  }
+  template <class T>
+  void Save(std::string_view tag, const T& value) {
+    if (file) file->Save<T>(tag, value);
+  }
+  /// Stores the record and writes the file; a manager that never opened the file writes nothing.
+  void SaveAndSync();
+
+  SaveData100 saveData;  // the record in memory
+  // Owned by the instance that opened it (not shared between instances): a duplicate manager,
+  // which destroys itself without waking, never opened a file and so can never write its unloaded
+  // default over the player's progress.
+  std::optional<engine::SaveFile> file;
+  std::unique_ptr<Tovik::Base::TovikAnalytics> analytics;
+};
