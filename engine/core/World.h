@@ -32,7 +32,8 @@ enum class FrameStage {
   PhysicsStep,  // after the components' OnPhysicsStep, once per fixed step: step the physics world
   AfterPhysics, // once per frame after the fixed steps: hand contacts to components
   Animation,    // after routines: tweens, particles, animators
-  Render,       // after OnLateUpdate: draw
+  Cameras,      // after OnLateUpdate: place cameras where their targets ended up
+  Render,       // draw
   Count
 };
 

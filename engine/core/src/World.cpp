@@ -101,10 +101,13 @@ void World::RunFrame(double unscaledDelta) {
     if (due(c)) c.InvokeLateUpdate();
   });
 
-  // 8. Render.
+  // 8. Cameras follow what moved this frame.
+  RunStage(FrameStage::Cameras);
+
+  // 9. Render.
   RunStage(FrameStage::Render);
 
-  // 9. End of frame: queued destroys, then scene changes asked for during the frame.
+  // 10. End of frame: queued destroys, then scene changes asked for during the frame.
   FlushDestroyQueue();
   RunEndOfFrameActions();
 

@@ -1,5 +1,6 @@
 #include "game/registry/GameTypes.h"
 
+#include "base/cameras/CameraShakeTypes.h"
 #include "base/modes/GameModes.h"
 #include "base/ragdoll/RagdollController.h"
 #include "base/singletons/TovikGlobal.h"
@@ -14,6 +15,7 @@
 #include "engine/touch/TouchTypes.h"
 #include "game/level/LevelMode.h"
 #include "game/blink/BlinkTypes.h"
+#include "game/cameras/CameraTypes.h"
 #include "game/items/ItemTypes.h"
 #include "game/main/Main.h"
 #include "game/sandbox/SandboxLifter.h"
@@ -40,6 +42,8 @@ void RegisterGameTypes() {
   RegisterToolTypes();
   RegisterSandboxTypes();
   RegisterSaveTypes();
+  Tovik::Base::RegisterCameraShakeTypes();
+  RegisterCameraTypes();
   RegisterItemTypes();
   RegisterBlinkTypes();
   engine::TypeRegistry::Register<Tovik::Base::TovikGlobal>();

@@ -95,6 +95,7 @@ TEST(FrameOrder, OneFrameRunsItsStagesAndHooksInTheDocumentedOrder) {
   };
   const Stage stages[] = {
       {engine::FrameStage::Render, "render"},
+      {engine::FrameStage::Cameras, "cameras"},
       {engine::FrameStage::Animation, "animation"},
       {engine::FrameStage::AfterPhysics, "after physics"},
       {engine::FrameStage::PhysicsStep, "physics world step"},
@@ -118,6 +119,7 @@ TEST(FrameOrder, OneFrameRunsItsStagesAndHooksInTheDocumentedOrder) {
       "routine",
       "animation",
       "A.OnLateUpdate", "B.OnLateUpdate",
+      "cameras",
       "render",
       "B.OnDisable", "B.OnDestroy",
       "end of frame action",

@@ -1,0 +1,12 @@
+#include "game/cameras/CameraTypes.h"
+
+#include "engine/core/TypeInfo.h"
+#include "engine/vcam/VcamTypes.h"
+#include "game/cameras/CameraSystem.h"
+#include "game/cameras/OrbitCamera.h"
+
+void RegisterCameraTypes() {
+  engine::RegisterVirtualCameraTypes();
+  engine::TypeRegistry::Register<CameraSystem>();
+  engine::TypeRegistry::Register<OrbitCamera>();
+}
