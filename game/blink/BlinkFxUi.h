@@ -6,7 +6,8 @@
 // and TriggerOnWithLoops(target, loops) makes this component loop from then on: blink and
 // standard phases alternate, each `duration` long, starting with the blink and ending in the
 // standard colours after `loops` phases. Images on an object with a BlinkFxExclude never change.
-// Images are reached through BlinkUiImage (see there). Seconds of game time; main thread only.
+// The images are the canvas images (engine::Image) of the target and its children. Seconds of game
+// time; main thread only.
 #pragma once
 
 #include <glm/vec4.hpp>
@@ -15,7 +16,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
-#include "game/blink/BlinkUiImage.h"
+#include "engine/ui/Image.h"
 
 class BlinkFxUi : public engine::Component {
   M3D_TYPE(BlinkFxUi, engine::Component)
@@ -50,7 +51,7 @@ class BlinkFxUi : public engine::Component {
   void SetBlinkMat();
   void SetStdMat();
 
-  std::vector<std::pair<engine::Ref<BlinkUiImage>, glm::vec4>> stdColors_;  // in recording order
+  std::vector<std::pair<engine::Ref<engine::Image>, glm::vec4>> stdColors_;  // in recording order
   float startTime_ = 0.0f;
   bool active_ = false;
   float totalDuration_ = 0.0f;

@@ -20,11 +20,11 @@ void BlinkFxUi::Trigger() {
   currentLoop_ = 0;
   if (!active_) {
     if (engine::SceneObject* root = target.Get()) {
-      for (BlinkUiImage* image : root->GetComponentsInChildren<BlinkUiImage>(true)) {
+      for (engine::Image* image : root->GetComponentsInChildren<engine::Image>(true)) {
         if (image->Owner().GetComponent<BlinkFxExclude>()) continue;
         const bool known = std::any_of(stdColors_.begin(), stdColors_.end(),
                                        [&](const auto& entry) { return entry.first == image; });
-        if (!known) stdColors_.emplace_back(image, image->Color());
+        if (!known) stdColors_.emplace_back(image, image->color);
       }
     }
   }
@@ -83,12 +83,12 @@ void BlinkFxUi::OnUpdate() {
 
 void BlinkFxUi::SetBlinkMat() {
   for (auto& [image, standard] : stdColors_) {
-    if (BlinkUiImage* live = image.Get()) live->SetColor(color);
+    if (engine::Image* live = image.Get()) live->color = color;
   }
 }
 
 void BlinkFxUi::SetStdMat() {
   for (auto& [image, standard] : stdColors_) {
-    if (BlinkUiImage* live = image.Get()) live->SetColor(standard);
+    if (engine::Image* live = image.Get()) live->color = standard;
   }
 }

@@ -4,6 +4,7 @@
 #include "base/modes/GameModes.h"
 #include "base/ragdoll/RagdollController.h"
 #include "base/singletons/TovikGlobal.h"
+#include "base/ui/UiManager.h"
 #include "base/trail/TrailTypes.h"
 #include "base/values/ValueTypes.h"
 #include "engine/animation/Animator.h"
@@ -13,6 +14,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/touch/TouchTypes.h"
+#include "engine/ui/UiTypes.h"
 #include "game/level/LevelMode.h"
 #include "game/blink/BlinkTypes.h"
 #include "game/cameras/CameraTypes.h"
@@ -33,6 +35,7 @@ void RegisterGameTypes() {
   engine::RegisterFxTypes();
   engine::RegisterTouchTypes();
   engine::RegisterOutlineTypes();
+  engine::RegisterUiTypes();
   Tovik::Base::RegisterModeTypes();
   Tovik::Base::RegisterValueTypes();
   Tovik::Base::RegisterTrailTypes();
@@ -41,6 +44,7 @@ void RegisterGameTypes() {
   RegisterGameStateTypes();
   RegisterToolTypes();
   RegisterSandboxTypes();
+  Tovik::Base::RegisterUiManagerTypes();
   RegisterSaveTypes();
   Tovik::Base::RegisterCameraShakeTypes();
   RegisterCameraTypes();

@@ -1,42 +1,40 @@
-// UI image blinks, through the BlinkUiImage seam (the game has no UI canvas yet).
+// UI image blinks: the canvas images under a target take the blink colour and get theirs back.
 #include <gtest/gtest.h>
 
 #include "engine/testing/TestEngine.h"
 #include "game/blink/BlinkFxExclude.h"
 #include "game/blink/BlinkFxUi.h"
-#include "game/blink/BlinkUiImage.h"
+#include "engine/ui/Image.h"
 
 namespace {
 
 constexpr glm::vec4 kGrey{0.5f, 0.5f, 0.5f, 1};
 constexpr glm::vec4 kYellow{1, 1, 0, 1};
 
-class TestImage : public BlinkUiImage {
-  M3D_TYPE(TestImage, BlinkUiImage)
-
- public:
-  glm::vec4 Color() const override { return color; }
-  void SetColor(glm::vec4 c) override { color = c; }
-  glm::vec4 color = kGrey;
-};
+// A canvas image in the standard grey.
+engine::Image* GreyImage(engine::SceneObject& object) {
+  auto* image = object.AddComponent<engine::Image>();
+  image->color = kGrey;
+  return image;
+}
 
 class UiBlink : public ::testing::Test {
  protected:
   UiBlink() {
     panel = engine.Create("Panel");
-    image = panel->AddComponent<TestImage>();
-    excluded = engine.Create("Excluded", panel)->AddComponent<TestImage>();
+    image = GreyImage(*panel);
+    excluded = GreyImage(*engine.Create("Excluded", panel));
     excluded->Owner().AddComponent<BlinkFxExclude>();
-    other = engine.Create("Other")->AddComponent<TestImage>();
+    other = GreyImage(*engine.Create("Other"));
     blink = engine.Create("Blink")->AddComponent<BlinkFxUi>();
     blink->color = kYellow;
     blink->duration = 0.2f;
   }
   engine::TestEngine engine;
   engine::SceneObject* panel = nullptr;
-  TestImage* image = nullptr;
-  TestImage* excluded = nullptr;
-  TestImage* other = nullptr;
+  engine::Image* image = nullptr;
+  engine::Image* excluded = nullptr;
+  engine::Image* other = nullptr;
   BlinkFxUi* blink = nullptr;
 };
 

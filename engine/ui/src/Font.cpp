@@ -1,0 +1,134 @@
+#include "engine/ui/Font.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+
+// The rasteriser is compiled here only; its own code is not held to our warning flags.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#include <stb_truetype.h>
+#pragma GCC diagnostic pop
+
+namespace engine {
+
+struct Font::Data {
+  std::vector<std::uint8_t> bytes;
+  stbtt_fontinfo info{};
+  int ascent = 0, descent = 0, lineGap = 0;  // font units; descent is negative
+
+  float ScaleFor(float size) const { return stbtt_ScaleForPixelHeight(&info, size); }
+};
+
+const BakedGlyph& GlyphAtlas::Glyph(char32_t codePoint) {
+  auto found = glyphs_.find(codePoint);
+  if (found != glyphs_.end()) return found->second;
+  BakedGlyph glyph;
+  const auto* info = static_cast<const stbtt_fontinfo*>(font_);
+  int w = 0, h = 0, xoff = 0, yoff = 0;
+  unsigned char* bitmap =
+      info == nullptr
+          ? nullptr
+          : stbtt_GetCodepointBitmap(info, 0, scale_, static_cast<int>(codePoint), &w, &h, &xoff, &yoff);
+  if (bitmap) {
+    glyph.width = w;
+    glyph.height = h;
+    glyph.offset = {xoff, yoff};
+    glyph.coverage.assign(bitmap, bitmap + static_cast<std::size_t>(w) * h);
+    stbtt_FreeBitmap(bitmap, nullptr);
+  }
+  return glyphs_.emplace(codePoint, std::move(glyph)).first->second;
+}
+
+Font::Font() = default;
+Font::~Font() = default;
+
+void Font::Describe(TypeBuilder<Font>& type) { type.Field("file", &Font::file); }
+
+void Font::OnLoad() {
+  Assets* assets = Assets::Current();
+  if (!assets) {
+    Log::Error("Font::OnLoad(): no asset cache to read " + file + " (for " + AssetPath() + ")");
+    return;
+  }
+  auto path = assets->Resolve(file, "Font::OnLoad()");
+  if (!path) return;
+  std::ifstream in(*path, std::ios::binary);
+  if (!in) {
+    Log::Error("Font::OnLoad(): " + file + " not found (for " + AssetPath() + ")");
+    return;
+  }
+  SetData(std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+}
+
+bool Font::SetData(std::vector<std::uint8_t> bytes) {
+  atlases_.clear();
+  data_.reset();
+  auto data = std::make_unique<Data>();
+  data->bytes = std::move(bytes);
+  const int offset = data->bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(data->bytes.data(), 0);
+  if (offset < 0 || !stbtt_InitFont(&data->info, data->bytes.data(), offset)) {
+    Log::Error("Font::SetData(): " + (file.empty() ? std::string("the data") : file) +
+               " is not a TrueType font");
+    return false;
+  }
+  stbtt_GetFontVMetrics(&data->info, &data->ascent, &data->descent, &data->lineGap);
+  data_ = std::move(data);
+  return true;
+}
+
+bool Font::IsValid() const { return data_ != nullptr; }
+
+float Font::Ascent(float size) const { return data_ ? data_->ascent * data_->ScaleFor(size) : 0.0f; }
+
+float Font::Descent(float size) const { return data_ ? -data_->descent * data_->ScaleFor(size) : 0.0f; }
+
+float Font::LineHeight(float size) const {
+  return data_ ? (data_->ascent - data_->descent + data_->lineGap) * data_->ScaleFor(size) : 0.0f;
+}
+
+float Font::Advance(char32_t codePoint, float size) const {
+  if (!data_) return 0.0f;
+  int advance = 0, bearing = 0;
+  stbtt_GetCodepointHMetrics(&data_->info, static_cast<int>(codePoint), &advance, &bearing);
+  return advance * data_->ScaleFor(size);
+}
+
+float Font::Kerning(char32_t left, char32_t right, float size) const {
+  if (!data_) return 0.0f;
+  return stbtt_GetCodepointKernAdvance(&data_->info, static_cast<int>(left), static_cast<int>(right)) *
+         data_->ScaleFor(size);
+}
+
+float Font::LineWidth(std::u32string_view line, float size) const {
+  float width = 0.0f;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    width += Advance(line[i], size);
+    if (i + 1 < line.size()) width += Kerning(line[i], line[i + 1], size);
+  }
+  return width;
+}
+
+GlyphAtlas& Font::Atlas(int pixelSize) {
+  pixelSize = std::max(1, pixelSize);
+  std::unique_ptr<GlyphAtlas>& atlas = atlases_[pixelSize];
+  if (!atlas) {
+    atlas = std::make_unique<GlyphAtlas>();
+    atlas->pixelSize_ = pixelSize;
+    if (data_) {
+      atlas->font_ = &data_->info;
+      atlas->scale_ = data_->ScaleFor(static_cast<float>(pixelSize));
+    }
+  }
+  return *atlas;
+}
+
+}  // namespace engine
