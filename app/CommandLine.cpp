@@ -15,7 +15,7 @@ std::string Usage() {
   return "usage: merge3d [options]\n"
          "  --headless        run without a window, on the fixed-step clock\n"
          "  --frames N        run N frames, then exit (needed with --headless)\n"
-         "  --scene NAME      the scene to load from assets/scenes/ (default: Main)\n"
+         "  --scene NAME      the scene to load from assets/scenes/ (default: Loading, which loads Main)\n"
          "  --assets DIR      the assets folder (default: the one beside the program)\n"
          "  --seed N          seed of the global random generator\n"
          "  --screenshot FILE write a PNG of the last frame to FILE (headless: drawn off-screen)\n"

@@ -11,7 +11,7 @@ namespace app {
 struct Options {
   bool headless = false;
   int frames = -1;  // frames to run before exiting; -1: until the window closes
-  std::string scene = "Main";
+  std::string scene = "Loading";  // the loading scene, which loads "Main"
   std::string assets;  // empty: the assets folder beside the executable or of the source tree
   std::optional<std::uint32_t> seed;
   std::string screenshot;  // a PNG of the last frame is written here (headless: off-screen GL)

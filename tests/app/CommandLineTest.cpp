@@ -24,11 +24,11 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(options->saveDir, "/tmp/save");
 }
 
-TEST(CommandLine, DefaultsToTheMainScene) {
+TEST(CommandLine, DefaultsToTheLoadingScene) {
   std::string error;
   auto options = app::ParseCommandLine({}, error);
   ASSERT_TRUE(options);
-  EXPECT_EQ(options->scene, "Main");
+  EXPECT_EQ(options->scene, "Loading");
   EXPECT_FALSE(options->headless);
 }
 

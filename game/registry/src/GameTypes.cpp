@@ -20,6 +20,7 @@
 #include "game/cameras/CameraTypes.h"
 #include "game/items/ItemTypes.h"
 #include "game/main/Main.h"
+#include "game/panels/PanelTypes.h"
 #include "game/sandbox/SandboxLifter.h"
 #include "game/save/SaveTypes.h"
 #include "game/settings/Variables.h"
@@ -45,6 +46,7 @@ void RegisterGameTypes() {
   RegisterToolTypes();
   RegisterSandboxTypes();
   Tovik::Base::RegisterUiManagerTypes();
+  RegisterPanelTypes();
   RegisterSaveTypes();
   Tovik::Base::RegisterCameraShakeTypes();
   RegisterCameraTypes();
