@@ -420,8 +420,18 @@ void Renderer::Finish() {
 void Renderer::RenderFrame() {
   if (!gpu_) return;
   gpu_->Prune();
+  bool screenDrawn = false;
   for (Camera* camera : Camera::AllEnabled()) {
-    if (camera->Owner().GetWorld() == &world_) RenderCamera(*camera);
+    if (camera->Owner().GetWorld() != &world_) continue;
+    RenderCamera(*camera);
+    screenDrawn = screenDrawn || !camera->targetTexture;
+  }
+  if (!screenDrawn) {
+    // With no camera on the screen, show black rather than whatever the last frame left there.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, Screen::Width(), Screen::Height());
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   }
 }
 
