@@ -16,6 +16,7 @@
 #include "engine/touch/TouchTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "game/level/LevelMode.h"
+#include "game/level/LevelTypes.h"
 #include "game/blink/BlinkTypes.h"
 #include "game/cameras/CameraTypes.h"
 #include "game/items/ItemTypes.h"
@@ -51,6 +52,7 @@ void RegisterGameTypes() {
   Tovik::Base::RegisterCameraShakeTypes();
   RegisterCameraTypes();
   RegisterItemTypes();
+  RegisterLevelTypes();
   RegisterBlinkTypes();
   engine::TypeRegistry::Register<Tovik::Base::TovikGlobal>();
   engine::TypeRegistry::Register<Variables>();
