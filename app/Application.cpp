@@ -7,6 +7,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/StartupHooks.h"
 #include "engine/core/World.h"
 #include "engine/input/InputState.h"
@@ -16,6 +17,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Picture.h"
 #include "engine/render/Renderer.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/registry/GameTypes.h"
 #include "game/settings/Variables.h"
 
@@ -96,6 +98,12 @@ bool Application::Boot() {
     std::fprintf(stderr, "merge3d: cannot start: the scene \"%s\" %s (see above)\n", options_.scene.c_str(),
                  loaded ? "has errors" : "could not be loaded");
     return false;
+  }
+  if (options_.autoplay) {
+    // The bot lives beside the scenes, so that it plays on when the loading scene gives way.
+    engine::SceneObject* bot = world.CreateObject("AutoPlayer");
+    world.MarkSurvivesSceneLoads(*bot);
+    bot->AddComponent<AutoPlayer>();
   }
   return true;
 }

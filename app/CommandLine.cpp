@@ -21,6 +21,7 @@ std::string Usage() {
          "  --screenshot FILE write a PNG of the last frame to FILE (headless: drawn off-screen)\n"
          "  --size WxH        window or picture size in pixels (default: 540x960)\n"
          "  --merge tap|drag  how items are merged in this run (default: the tuning value)\n"
+         "  --autoplay        a bot plays: it taps pairs that merge and the next button\n"
          "  --save-dir DIR    keep the save file and screenshots in DIR (default: the user's data folder)\n"
          "  --help            this text\n";
 }
@@ -68,6 +69,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       const std::string* v = value("a file name");
       if (!v) return std::nullopt;
       options.screenshot = *v;
+    } else if (arg == "--autoplay") {
+      options.autoplay = true;
     } else if (arg == "--save-dir") {
       const std::string* v = value("a folder");
       if (!v) return std::nullopt;

@@ -15,6 +15,7 @@ struct Options {
   std::string assets;  // empty: the assets folder beside the executable or of the source tree
   std::optional<std::uint32_t> seed;
   std::string screenshot;  // a PNG of the last frame is written here (headless: off-screen GL)
+  bool autoplay = false;    // a bot plays through the real input road
   std::string saveDir;      // the data folder (save file, screenshots); empty: the player's own
   std::string merge;        // "tap" or "drag": the merge mode for this run; empty: the tuning value
   int width = 540;         // window or off-screen picture size, pixels (portrait 9:16 by default)

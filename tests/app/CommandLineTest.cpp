@@ -9,7 +9,7 @@ TEST(CommandLine, ReadsEveryOption) {
   auto options = app::ParseCommandLine(
       {"--headless", "--frames", "300", "--scene", "Sandbox", "--assets", "/tmp/a", "--seed", "7",
        "--screenshot", "out.png", "--size", "1080x1920", "--merge", "drag",
-       "--save-dir", "/tmp/save"},
+       "--save-dir", "/tmp/save", "--autoplay"},
       error);
   ASSERT_TRUE(options) << error;
   EXPECT_TRUE(options->headless);
@@ -22,6 +22,7 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(options->height, 1920);
   EXPECT_EQ(options->merge, "drag");
   EXPECT_EQ(options->saveDir, "/tmp/save");
+  EXPECT_TRUE(options->autoplay);
 }
 
 TEST(CommandLine, DefaultsToTheLoadingScene) {

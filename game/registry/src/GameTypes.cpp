@@ -17,6 +17,7 @@
 #include "engine/ui/UiTypes.h"
 #include "game/level/LevelMode.h"
 #include "game/level/LevelTypes.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/blink/BlinkTypes.h"
 #include "game/cameras/CameraTypes.h"
 #include "game/items/ItemTypes.h"
@@ -53,6 +54,7 @@ void RegisterGameTypes() {
   RegisterCameraTypes();
   RegisterItemTypes();
   RegisterLevelTypes();
+  RegisterAutoPlayTypes();
   RegisterBlinkTypes();
   engine::TypeRegistry::Register<Tovik::Base::TovikGlobal>();
   engine::TypeRegistry::Register<Variables>();
