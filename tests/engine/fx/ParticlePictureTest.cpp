@@ -15,6 +15,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/testing/TestEngine.h"
 #include "tests/engine/fx/ParticleTestSupport.h"
+#include "tests/engine/render/ShaderCompileCheck.h"
 
 namespace {
 
@@ -116,29 +117,8 @@ TEST_F(ParticlePicture, TumblingConfettiAndFadedParticlesDrawToo) {
 }
 
 TEST(ParticleShader, CompilesAsGlsl330CoreAndAsGlslEs300) {
-  const struct {
-    const char* name;
-    engine::GlApi api;
-  } contexts[] = {{"desktop 3.3 core", engine::GlApi::DesktopCore33}, {"ES 3.0", engine::GlApi::Es30}};
   engine::RegisterFxTypes();
-  for (const auto& context : contexts) {
-    SCOPED_TRACE(context.name);
-    engine::TestEngine engine;
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    engine::Platform::UseOffscreenVideo();
-    engine::WindowSettings settings;
-    settings.hidden = true;
-    settings.api = context.api;
-    auto window = engine::Window::Open(settings);
-    if (!window) GTEST_SKIP() << "no " << context.name << " context on the off-screen driver";
-    engine::Renderer& renderer = engine.GetWorld().Service<engine::Renderer>();
-    renderer.AttachContext(context.api);
-    auto material = engine.GetAssets().Load<engine::Material>("materials/particle.json");
-    ASSERT_TRUE(material && material->shader);
-    std::string log;
-    EXPECT_TRUE(renderer.CompileShader(*material->shader, &log)) << log;
-    renderer.DetachContext();
-  }
+  engine::testing::ExpectShadersCompileOnDesktopAndPhone({"fx/shaders/particle.json"});
 }
 
 }  // namespace

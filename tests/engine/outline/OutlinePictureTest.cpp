@@ -17,6 +17,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/testing/TestEngine.h"
 #include "tests/engine/render/OffscreenGl.h"
+#include "tests/engine/render/ShaderCompileCheck.h"
 
 namespace engine {
 namespace {
@@ -254,34 +255,8 @@ TEST_F(OutlinePicture, TheScreenHasTheStencilTheOutlineNeeds) {
 
 TEST(OutlineShaders, EveryShaderCompilesAsGlsl330CoreAndAsGlslEs300) {
   RegisterOutlineTypes();
-  const struct {
-    const char* name;
-    GlApi api;
-  } contexts[] = {{"desktop 3.3 core", GlApi::DesktopCore33}, {"ES 3.0", GlApi::Es30}};
-  int made = 0;
-  for (const auto& context : contexts) {
-    SCOPED_TRACE(context.name);
-    TestEngine engine;
-    auto window = testing::OpenOffscreenGl(context.api);
-    if (!window) {
-      ADD_FAILURE() << "no " << context.name << " context on the off-screen driver";
-      continue;
-    }
-    ++made;
-    Renderer& renderer = engine.GetWorld().Service<Renderer>();
-    renderer.AttachContext(context.api);
-    for (const char* file :
-         {Outline::kColorFillShader, Outline::kEmptyFillShader, OutlineRunner::kShellShader}) {
-      SCOPED_TRACE(file);
-      auto shader = engine.GetAssets().Load<Shader>(file);
-      ASSERT_TRUE(shader);
-      EXPECT_EQ(shader->VertexSource().find("#version"), std::string::npos) << "the loader adds the version";
-      std::string log;
-      EXPECT_TRUE(renderer.CompileShader(*shader, &log)) << log;
-    }
-    renderer.DetachContext();
-  }
-  if (made == 0) GTEST_SKIP() << "no GL context could be made on SDL's off-screen driver";
+  testing::ExpectShadersCompileOnDesktopAndPhone(
+      {Outline::kColorFillShader, Outline::kEmptyFillShader, OutlineRunner::kShellShader});
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "tests/engine/render/OffscreenGl.h"
 #include "tests/engine/ui/UiScene.h"
+#include "tests/engine/render/ShaderCompileCheck.h"
 
 namespace engine {
 namespace {
@@ -157,19 +158,7 @@ TEST_F(CanvasPicture, ACameraCanvasDrawsInItsCameraOnly) {
 
 TEST(CanvasShader, CompilesAsGlsl330CoreAndAsGlslEs300) {
   RegisterRenderTypes();
-  for (GlApi api : {GlApi::DesktopCore33, GlApi::Es30}) {
-    SCOPED_TRACE(api == GlApi::Es30 ? "ES 3.0" : "desktop 3.3 core");
-    TestEngine engine;
-    auto window = testing::OpenOffscreenGl(api);
-    if (!window) GTEST_SKIP() << "no GL context could be made on SDL's off-screen driver";
-    Renderer& renderer = engine.GetWorld().Service<Renderer>();
-    renderer.AttachContext(api);
-    auto shader = engine.GetAssets().Load<Shader>("ui/shaders/ui.json");
-    ASSERT_TRUE(shader);
-    std::string log;
-    EXPECT_TRUE(renderer.CompileShader(*shader, &log)) << log;
-    renderer.DetachContext();
-  }
+  testing::ExpectShadersCompileOnDesktopAndPhone({"ui/shaders/ui.json"});
 }
 
 }  // namespace
