@@ -189,7 +189,11 @@ void InputState::MoveMouse(glm::vec2 position) {
 void InputState::FocusLost() {
   for (ButtonState& b : keys_) Release(b);
   for (ButtonState& b : mouseButtons_) Release(b);
-  for (InputFinger& f : fingers_) f.upThisFrame = true;
+  for (InputFinger& f : fingers_) {
+    if (f.upThisFrame) continue;  // already lifted for real this frame
+    f.upThisFrame = true;
+    f.cancelled = true;
+  }
 }
 
 InputFinger* InputState::ActiveFinger(std::int64_t id, bool fromMouse) {

@@ -125,7 +125,7 @@ void Touch::ReadFingers() {
     f.age = static_cast<float>(now - t.downTime);
     f.wentDown = in.downThisFrame;
     f.wentUp = in.upThisFrame;
-    f.isTap = in.upThisFrame && now - t.downTime <= settings.tapTime + kTimeTolerance &&
+    f.isTap = in.upThisFrame && !in.cancelled && now - t.downTime <= settings.tapTime + kTimeTolerance &&
               t.farthest <= settings.tapMovement;
     fingers.push_back(f);
     tracked.push_back(t);

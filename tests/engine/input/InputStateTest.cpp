@@ -262,6 +262,7 @@ TEST_F(InputFrames, FocusLostReleasesKeysButtonsAndFingers) {
   ASSERT_EQ(input.Fingers().size(), 2u);
   EXPECT_TRUE(input.Fingers()[0].upThisFrame);
   EXPECT_TRUE(input.Fingers()[1].upThisFrame);
+  EXPECT_TRUE(input.Fingers()[0].cancelled && input.Fingers()[1].cancelled) << "let go, not lifted";
   Frame();
   EXPECT_TRUE(input.Fingers().empty());
   // A late up from the device for the finger let go is ignored.

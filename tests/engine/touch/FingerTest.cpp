@@ -48,6 +48,15 @@ TEST_F(FingerRecord, LiftIsATapOnlyWhenShortAndNearItsStart) {
   }
 }
 
+TEST_F(FingerRecord, AShortPressCutOffByLostFocusIsNoTap) {
+  Script().At(0, engine::InputEvent::FingerDown(7, {200.0f, 300.0f}));
+  Script().At(3, engine::InputEvent::FocusLost());
+  engine.Step(4);
+  ASSERT_EQ(GetTouch().Fingers().size(), 1u);
+  EXPECT_TRUE(GetTouch().Fingers()[0].wentUp);
+  EXPECT_FALSE(GetTouch().Fingers()[0].isTap);
+}
+
 TEST_F(FingerRecord, AgeAndStartFollowTheTouch) {
   Script().FingerDown(3, {100.0f, 100.0f});
   engine.Step();
