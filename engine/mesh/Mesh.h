@@ -38,6 +38,7 @@ struct MeshVertex {
   glm::vec3 position{0.0f};
   glm::vec3 normal{0.0f, 1.0f, 0.0f};
   glm::vec2 uv{0.0f};
+  glm::vec4 color{1.0f};  // RGBA, multiplied into the material colour by shaders that read it
 };
 
 /// An axis-aligned box in a mesh's own space.

@@ -1,9 +1,7 @@
-// Canvas geometry, batched per canvas. A mesh vertex has no colour slot, so the colour comes in
-// the normal (rgb) and its alpha in uv.x. An overlay canvas gives positions in screen pixels and
+// Canvas geometry, batched per canvas, coloured by its vertex colour. An overlay canvas gives positions in screen pixels and
 // uPixelToClip maps them to clip space (scale xy, offset zw); a camera canvas gives world positions.
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
 
 uniform mat4 uViewProjection;
 uniform vec4 uColor;
@@ -13,7 +11,7 @@ uniform vec4 uPixelToClip;
 out vec4 vColor;
 
 void main() {
-  vColor = vec4(aNormal, aUv.x) * uColor;
+  vColor = aColor * uColor;
   if (uOverlay > 0.5) {
     gl_Position = vec4(aPosition.xy * uPixelToClip.xy + uPixelToClip.zw, 0.0, 1.0);
   } else {

@@ -11,6 +11,11 @@
 
 namespace engine {
 
+namespace {
+// Particles are unlit: the normal is never read.
+constexpr glm::vec3 kUnlit{0.0f, 0.0f, -1.0f};
+}  // namespace
+
 void BuildParticleQuads(const ParticleSystem& system, const glm::mat4& view,
                         std::vector<MeshVertex>& vertices, std::vector<std::uint32_t>& indices) {
   const std::span<const Particle> particles = system.Particles();
@@ -39,13 +44,11 @@ void BuildParticleQuads(const ParticleSystem& system, const glm::mat4& view,
       up = cameraUp * c - cameraRight * s;
     }
     const glm::vec4 color = glm::clamp(p.color, glm::vec4(0.0f), glm::vec4(1.0f));
-    const float alphaSteps = 2.0f * std::round(color.a * 255.0f);
-    const glm::vec3 rgb{color};
     const auto base = static_cast<std::uint32_t>(vertices.size());
-    vertices.push_back({centre - right - up, rgb, {0.0f + alphaSteps, 0.0f}});
-    vertices.push_back({centre - right + up, rgb, {0.0f + alphaSteps, 1.0f}});
-    vertices.push_back({centre + right + up, rgb, {1.0f + alphaSteps, 1.0f}});
-    vertices.push_back({centre + right - up, rgb, {1.0f + alphaSteps, 0.0f}});
+    vertices.push_back({centre - right - up, kUnlit, {0.0f, 0.0f}, color});
+    vertices.push_back({centre - right + up, kUnlit, {0.0f, 1.0f}, color});
+    vertices.push_back({centre + right + up, kUnlit, {1.0f, 1.0f}, color});
+    vertices.push_back({centre + right - up, kUnlit, {1.0f, 0.0f}, color});
     indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   }
 }

@@ -1,8 +1,7 @@
 // Builds the quads of a system's live particles for one camera, in world space.
 //
-// The particle shader reads each vertex as: position (world), normal = the particle's colour
-// (rgb), uv.x = the corner's u + 2 x the alpha in 255 steps, uv.y = the corner's v. Meshes carry no
-// colour channel, so the colour rides in slots that a particle needs for nothing else.
+// Each vertex carries its world position, the quad's corner as uv and the particle's colour as the
+// vertex colour.
 #pragma once
 
 #include <cstdint>

@@ -193,6 +193,9 @@ struct Renderer::Gpu {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, color)));
     glBindVertexArray(0);
     m.count = static_cast<GLsizei>(mesh.Indices().size());
     m.revision = mesh.Revision();

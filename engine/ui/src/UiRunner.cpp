@@ -174,7 +174,7 @@ void UiRunner::BuildBatch(Canvas& canvas, std::vector<MeshVertex>& vertices,
       for (const UiMeshBuilder::Vertex& v : builder.Vertices()) {
         const glm::vec3 p = glm::vec3(toWorld * glm::vec4(v.position, 0.0f, 1.0f));
         const glm::vec4 c = glm::clamp(v.color, glm::vec4(0.0f), glm::vec4(1.0f));
-        vertices.push_back({p, glm::vec3(c), {c.a, 0.0f}});
+        vertices.push_back({p, glm::vec3(0.0f, 0.0f, -1.0f), glm::vec2(0.0f), c});
       }
       for (std::uint32_t i : builder.Indices()) indices.push_back(base + i);
     }
