@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "base/singletons/TovikGlobal.h"
+#include "engine/testing/TempFolder.h"
 #include "engine/testing/TestEngine.h"
 
 namespace {
@@ -105,18 +106,16 @@ TEST_F(SingletonLookup, LazySingletonMakesExactlyOneObjectNamedAfterItsClass) {
 
 TEST(TovikGlobalLookup, FirstLoadedAssetRegistersItself) {
   engine::TypeRegistry::Register<Tovik::Base::TovikGlobal>();
-  const std::filesystem::path root = std::filesystem::temp_directory_path() / "m3d-tovik-global";
-  std::filesystem::create_directories(root);
-  for (const char* name : {"a.json", "b.json"}) std::ofstream(root / name) << R"({"type": "TovikGlobal"})";
+  engine::TempFolder files;
+  for (const char* name : {"a.json", "b.json"}) files.Write(name, R"({"type": "TovikGlobal"})");
   {
-    engine::TestEngine engine(root);
+    engine::TestEngine engine(files.Root());
     auto a = engine.GetAssets().Load<Tovik::Base::TovikGlobal>("a.json");
     auto b = engine.GetAssets().Load<Tovik::Base::TovikGlobal>("b.json");
     EXPECT_EQ(Tovik::Base::TovikGlobal::Instance(), a.get());
     EXPECT_NE(b, nullptr);
     EXPECT_TRUE(engine.Errors().empty());
   }
-  std::filesystem::remove_all(root);
 }
 
 }  // namespace

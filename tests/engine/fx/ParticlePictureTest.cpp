@@ -2,12 +2,10 @@
 // its colours in the picture.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "engine/fx/FxTypes.h"
 #include "engine/fx/ParticleSystem.h"
-#include "engine/platform/Platform.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Picture.h"
@@ -15,6 +13,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/testing/TestEngine.h"
 #include "tests/engine/fx/ParticleTestSupport.h"
+#include "tests/engine/render/OffscreenGl.h"
 #include "tests/engine/render/ShaderCompileCheck.h"
 
 namespace {
@@ -27,12 +26,7 @@ class ParticlePicture : public ::testing::Test {
   void SetUp() override {
     engine::RegisterRenderTypes();
     engine::RegisterFxTypes();
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    engine::Platform::UseOffscreenVideo();
-    engine::WindowSettings settings;
-    settings.hidden = true;
-    settings.vsync = false;
-    window = engine::Window::Open(settings);
+    window = engine::testing::OpenOffscreenGl();
     if (!window) GTEST_SKIP() << "no GL context could be made on SDL's off-screen driver";
     renderer = &engine.GetWorld().Service<engine::Renderer>();
     renderer->AttachContext(window->Api());
