@@ -63,20 +63,26 @@ void RestartDrop(const std::vector<engine::RigidBody*>& items) {
   }
 }
 
+// Times `step` once per iteration, restarting the drop (untimed) every kStepsPerDrop steps.
+template <class Step>
+void TimeDrops(benchmark::State& state, const std::vector<engine::RigidBody*>& items, Step step) {
+  int steps = 0;
+  for (auto _ : state) {
+    if (++steps % kStepsPerDrop == 0) {
+      state.PauseTiming();
+      RestartDrop(items);
+      state.ResumeTiming();
+    }
+    step();
+  }
+}
+
 void BM_EnginePhysicsStep(benchmark::State& state) {
   engine::World world;
   world.CreateScene("Bench");
   engine::PhysicsWorld& physics = world.Service<engine::PhysicsWorld>();
   std::vector<engine::RigidBody*> items = MakeItemScene(world);
-  int step = 0;
-  for (auto _ : state) {
-    if (++step % kStepsPerDrop == 0) {
-      state.PauseTiming();
-      RestartDrop(items);
-      state.ResumeTiming();
-    }
-    physics.StepOnce();
-  }
+  TimeDrops(state, items, [&] { physics.StepOnce(); });
   benchmark::DoNotOptimize(items[0]->GetTransform().Position());
 }
 
@@ -86,15 +92,7 @@ void BM_WorldFrameWithOneStep(benchmark::State& state) {
   world.CreateScene("Bench");
   world.Service<engine::PhysicsWorld>();
   std::vector<engine::RigidBody*> items = MakeItemScene(world);
-  int step = 0;
-  for (auto _ : state) {
-    if (++step % kStepsPerDrop == 0) {
-      state.PauseTiming();
-      RestartDrop(items);
-      state.ResumeTiming();
-    }
-    world.RunFrame(kDt);
-  }
+  TimeDrops(state, items, [&] { world.RunFrame(kDt); });
 }
 
 // The hull the MeshCollider builds, made the same way.
