@@ -2,9 +2,11 @@
 // references to each other; see who raises and who listens beside each record.
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <string>
 
 #include "base/bus/IEvent.h"
+#include "engine/core/Object.h"
 
 class AItem;
 
@@ -39,3 +41,42 @@ struct LevelDoneEvent : Tovik::Base::IEvent {};
 
 /// The game-done panel's next button (heard by the level mode).
 struct NextLevelEvent : Tovik::Base::IEvent {};
+
+/// An item became selected by a tap, or started being dragged (raised by the item; heard by the
+/// game's sound and vibration).
+struct ItemPickEvent : Tovik::Base::IEvent {
+  engine::Ref<AItem> item;  // empty once the item is gone
+  glm::vec3 position{0.0f};  // the item's world position when it was picked
+};
+
+/// A drag ended without a merge: the item was let go over nothing it can merge with (raised by the
+/// item; heard by the game's sound).
+struct ItemDropEvent : Tovik::Base::IEvent {
+  engine::Ref<AItem> item;
+  glm::vec3 position{0.0f};  // where the item was let go, in world space
+};
+
+/// Two picked items can't merge (a wrong second tap, or a drop onto an item that does not match;
+/// raised by the item; heard by the game's sound and the wobble).
+struct WrongPairEvent : Tovik::Base::IEvent {
+  engine::Ref<AItem> first;   // the item picked first
+  engine::Ref<AItem> second;  // the item it was paired with
+};
+
+/// A part joined a composite that is not finished yet (raised by the merge; heard by the game's
+/// sound). A part that finishes the composite raises ItemCompleteEvent instead.
+struct PartSnapEvent : Tovik::Base::IEvent {
+  engine::Ref<AItem> composite;  // the composite the part joined
+  glm::vec3 position{0.0f};      // where the part snapped in, in world space
+};
+
+/// Coins arrived in the coin counter (raised by the counter as they land; heard by the game's
+/// sound).
+struct CoinsEvent : Tovik::Base::IEvent {
+  int amount = 0;  // coins that arrived with this event
+  int total = 0;   // the counter's total after them
+};
+
+/// The player changed a setting (raised by the save game when the settings panel hands it new
+/// values; heard by whatever follows a setting while it plays, such as the merge mode).
+struct PlayerSettingsEvent : Tovik::Base::IEvent {};

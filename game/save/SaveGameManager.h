@@ -9,6 +9,8 @@
 // the save points only: when the application is paused (not when it resumes) and when it quits.
 // A change made after the last save point is lost if the application ends without passing one.
 // The level operations take no arguments so that bindable events (a button's click) can call them.
+// Beside the progress it keeps the player's settings (PlayerSettings) under their own key,
+// "PlayerSettings", loaded and written with it; the "SaveData100" entry is never touched by them.
 // Main thread only.
 #pragma once
 
@@ -21,6 +23,7 @@
 #include "base/singletons/Singleton.h"
 #include "engine/savefile/SaveFile.h"
 #include "game/save/SaveData100.h"
+#include "game/settings/PlayerSettings.h"
 
 class SaveGameManager : public Tovik::Base::Singleton<SaveGameManager> {
   M3D_TYPE(SaveGameManager, Tovik::Base::Singleton<SaveGameManager>)
@@ -41,6 +44,12 @@ class SaveGameManager : public Tovik::Base::Singleton<SaveGameManager> {
   /// Reports the current level as failed.
   void OnLevelFailed();
 
+  /// The player's settings, as loaded from the file or last set.
+  const PlayerSettings& Settings() const { return settings; }
+  /// Takes the player's new settings and tells the game (PlayerSettingsEvent) when they changed;
+  /// like the level, they reach the file at the next save point.
+  void SetSettings(const PlayerSettings& newSettings);
+
   /// The analytics service the reports go to (a do-nothing one unless replaced).
   Tovik::Base::TovikAnalytics& Analytics();
   /// Replaces the analytics service (a build with a back end, or a test); null restores the
@@ -49,6 +58,8 @@ class SaveGameManager : public Tovik::Base::Singleton<SaveGameManager> {
 
   /// The key under which the record is stored in the file.
   const std::string saveData100Tag = "SaveData100";
+  /// The key under which the player's settings are stored in the file.
+  const std::string settingsTag = "PlayerSettings";
 
  protected:
   void OnAwake() override;
@@ -67,7 +78,8 @@ class SaveGameManager : public Tovik::Base::Singleton<SaveGameManager> {
   /// Stores the record and writes the file; a manager that never opened the file writes nothing.
   void SaveAndSync();
 
-  SaveData100 saveData;  // the record in memory
+  SaveData100 saveData;     // the record in memory
+  PlayerSettings settings;  // the player's settings in memory
   // Owned by the instance that opened it (not shared between instances): a duplicate manager,
   // which destroys itself without waking, never opened a file and so can never write its unloaded
   // default over the player's progress.

@@ -1,6 +1,8 @@
 #include "game/save/SaveGameManager.h"
 
+#include "base/bus/CentralBus.h"
 #include "base/services/TovikAnalyticsDummy.h"
+#include "game/events/GameEvents.h"
 
 void SaveGameManager::Describe(engine::TypeBuilder<SaveGameManager>& type) {
   type.Method("OnLevelStarted", &SaveGameManager::OnLevelStarted);
@@ -12,6 +14,7 @@ void SaveGameManager::OnAwake() {
   Singleton<SaveGameManager>::OnAwake();
   file = engine::SaveFile::Open(kFileName);
   saveData = Load(saveData100Tag, SaveData100{});
+  settings = Load(settingsTag, PlayerSettings{});
   analytics = std::make_unique<Tovik::Base::TovikAnalyticsDummy>();
 }
 
@@ -23,6 +26,12 @@ void SaveGameManager::OnLevelDone() {
 }
 
 void SaveGameManager::OnLevelFailed() { Analytics().OnLevelFailed(saveData.level); }
+
+void SaveGameManager::SetSettings(const PlayerSettings& newSettings) {
+  if (newSettings == settings) return;
+  settings = newSettings;
+  Tovik::Base::CentralBus::Raise(PlayerSettingsEvent{});
+}
 
 Tovik::Base::TovikAnalytics& SaveGameManager::Analytics() {
   if (!analytics) analytics = std::make_unique<Tovik::Base::TovikAnalyticsDummy>();
@@ -42,6 +51,7 @@ void SaveGameManager::OnAppQuit() { SaveAndSync(); }
 void SaveGameManager::SaveAndSync() {
   if (!file) return;
   Save(saveData100Tag, saveData);
+  Save(settingsTag, settings);
   // The file reports its own failures; the game plays on either way.
   file->Sync();
 }
