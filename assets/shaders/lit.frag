@@ -1,4 +1,5 @@
-// One directional light with a filtered shadow map, plus an even ambient term.
+// One directional light with a filtered shadow map (taps 1.6 texels apart for a soft edge), plus an
+// even ambient term.
 precision highp float;
 precision highp sampler2DShadow;
 
@@ -22,7 +23,7 @@ float Visibility() {
   float sum = 0.0;
   for (int y = -1; y <= 1; ++y) {
     for (int x = -1; x <= 1; ++x) {
-      sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, p.z - 0.001));
+      sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel * 1.6, p.z - 0.001));
     }
   }
   return sum / 9.0;

@@ -19,6 +19,7 @@
 #include "game/level/LevelTypes.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/blink/BlinkTypes.h"
+#include "game/board/BoardTypes.h"
 #include "game/cameras/CameraTypes.h"
 #include "game/items/ItemTypes.h"
 #include "game/main/Main.h"
@@ -53,6 +54,7 @@ void RegisterGameTypes() {
   Tovik::Base::RegisterCameraShakeTypes();
   RegisterCameraTypes();
   RegisterItemTypes();
+  RegisterBoardTypes();
   RegisterLevelTypes();
   RegisterAutoPlayTypes();
   RegisterBlinkTypes();

@@ -139,7 +139,7 @@ class LevelModeCameras : public leveltest::LevelWorld {
     LoadGame();
     engine::SceneObject* rig = engine.Create("Cameras");
     system = rig->AddComponent<CameraSystem>();
-    for (const char* name : {"Board", "Close"}) {
+    for (const char* name : {"Overview", "Close"}) {
       auto* camera = engine.Create(name)->AddComponent<engine::VirtualCamera>();
       system->cameras.emplace_back(camera);
     }
@@ -155,12 +155,12 @@ TEST_F(LevelModeCameras, ACutOrABlendGoesToTheNamedCameraOfTheModesCameraSystem)
   Boot(true);
   CentralBus::Raise(CameraTransitionEvent{{}, "Close", CameraTransitionEvent::Transition::Cut});
   EXPECT_TRUE(Active("Close"));
-  EXPECT_FALSE(Active("Board"));
-  CentralBus::Raise(CameraTransitionEvent{{}, "Board", CameraTransitionEvent::Transition::Blend});
-  EXPECT_TRUE(Active("Board"));
+  EXPECT_FALSE(Active("Overview"));
+  CentralBus::Raise(CameraTransitionEvent{{}, "Overview", CameraTransitionEvent::Transition::Blend});
+  EXPECT_TRUE(Active("Overview"));
   EXPECT_FALSE(Active("Close"));
   CentralBus::Raise(CameraTransitionEvent{{}, "Nowhere", CameraTransitionEvent::Transition::Cut});
-  EXPECT_TRUE(Active("Board")) << "an unknown name switches nothing";
+  EXPECT_TRUE(Active("Overview")) << "an unknown name switches nothing";
   ASSERT_FALSE(Warnings().empty());
   EXPECT_EQ(Warnings().back(), "No camera with the name Nowhere");
   EXPECT_TRUE(engine.Errors().empty()) << engine.Errors().front();
@@ -170,7 +170,7 @@ TEST_F(LevelModeCameras, WithoutItsOwnCameraSystemTheModeUsesTheOneInTheScene) {
   Boot(false);
   CentralBus::Raise(CameraTransitionEvent{{}, "Close", CameraTransitionEvent::Transition::Blend});
   EXPECT_TRUE(Active("Close"));
-  EXPECT_FALSE(Active("Board"));
+  EXPECT_FALSE(Active("Overview"));
   EXPECT_TRUE(Warnings().empty());
 }
 
