@@ -60,8 +60,32 @@ void BM_Merge(benchmark::State& state, const char* a, const char* b) {
   state.SetLabel("per merge, with 0.3 s of frames at 60 fps");
 }
 
+// What a merge is measured against: its result made from its template, one frame, and destroyed.
+void BM_InstantiateResult(benchmark::State& state, const char* result) {
+  RegisterAll();
+  engine::TestEngine engine;
+  engine.LoadSceneJson(R"({"objects": [
+    {"name": "Main", "components": [
+      {"type": "GameModeController", "gameModeList": []},
+      {"type": "Main", "variables": "settings/Variables.json", "testVariables": "settings/TestVariables.json"}]},
+    {"name": "Camera", "position": [0, 9.5, -7.5], "rotation": [52, 0, 0],
+     "components": [{"type": "Camera", "main": true}, {"type": "FingerSelector"}]},
+    {"name": "Items"}]})");
+  engine.Step(1);
+  auto made = engine.GetAssets().LoadTemplate(result);
+  engine::SceneObject* parent = engine.GetWorld().FindObject("Items");
+  for (auto _ : state) {
+    engine.GetWorld().Instantiate(*made, {0, 0.5f, 0}, {1, 0, 0, 0}, parent);
+    engine.Step(1);
+    for (const auto& child : parent->Children()) child->Destroy();
+    engine.Step(1);
+  }
+  state.SetLabel("instantiate, a frame, destroy, a frame");
+}
+
 }  // namespace
 
+BENCHMARK_CAPTURE(BM_InstantiateResult, block, "items/block.json")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Merge, plain, "items/ball.json", "items/ball.json")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Merge, composite, "items/parts/frame.json", "items/parts/seat.json")
     ->Unit(benchmark::kMicrosecond);

@@ -81,6 +81,9 @@ class Mesh : public DataAsset {
   const MeshBounds& Bounds() const { return bounds_; }
   /// Raised by every change of the geometry; 0 for a mesh that never had any.
   std::uint64_t Revision() const { return revision_; }
+  /// True while the geometry is the one Build() made of `shape` (not replaced since), so that
+  /// users may take the shape's measures in place of the triangles.
+  bool HasShapeGeometry() const { return shape != MeshShape::None && shapeRevision_ == revision_; }
 
   /// A new mesh of a procedural shape with the default measures but those given.
   static std::shared_ptr<Mesh> MakeShape(MeshShape shape, glm::vec3 size = glm::vec3(1.0f));
@@ -90,6 +93,7 @@ class Mesh : public DataAsset {
   std::vector<std::uint32_t> indices_;
   MeshBounds bounds_;
   std::uint64_t revision_ = 0;
+  std::uint64_t shapeRevision_ = 0;  // the revision Build() made; 0: none
 };
 
 }  // namespace engine

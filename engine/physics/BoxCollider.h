@@ -17,7 +17,7 @@ class BoxCollider final : public Collider {
   void SetSize(glm::vec3 size);
 
  protected:
-  std::unique_ptr<btCollisionShape> BuildShape(glm::vec3 lossyScale) const override;
+  std::shared_ptr<btCollisionShape> BuildShape(glm::vec3 lossyScale) const override;
 
  private:
   glm::vec3 size_{1.0f};

@@ -32,7 +32,7 @@ class CapsuleCollider final : public Collider {
   void SetDirection(CapsuleAxis axis);
 
  protected:
-  std::unique_ptr<btCollisionShape> BuildShape(glm::vec3 lossyScale) const override;
+  std::shared_ptr<btCollisionShape> BuildShape(glm::vec3 lossyScale) const override;
 
  private:
   float radius_ = 0.5f;

@@ -26,6 +26,7 @@ namespace engine {
 class RigidBody;
 namespace detail {
 struct PhysicsBody;
+class HullCache;
 }
 
 class Collider : public Component {
@@ -55,7 +56,10 @@ class Collider : public Component {
   void OnDisable() override;
 
   /// Makes the Bullet shape for these fields at this lossy scale; null when none can be made.
-  virtual std::unique_ptr<btCollisionShape> BuildShape(glm::vec3 lossyScale) const = 0;
+  /// Shapes may be shared between colliders (they are never changed once made).
+  virtual std::shared_ptr<btCollisionShape> BuildShape(glm::vec3 lossyScale) const = 0;
+  /// The hull cache of the world this collider is registered in (null before it is enabled).
+  detail::HullCache* Hulls() const;
   /// Called by setters of the derived classes: rebuilds the shape when registered.
   void FieldsChanged();
 
@@ -68,7 +72,7 @@ class Collider : public Component {
   PhysicsWorld* world_ = nullptr;
   detail::PhysicsBody* body_ = nullptr;  // the Bullet object this collider is a part of
   RigidBody* attached_ = nullptr;
-  std::unique_ptr<btCollisionShape> shape_;
+  std::shared_ptr<btCollisionShape> shape_;
 };
 
 }  // namespace engine

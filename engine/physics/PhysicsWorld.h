@@ -56,6 +56,8 @@ class PhysicsWorld final : public WorldService {
   void StepOnce();
   /// Picks up transforms moved by code since the last step (queries and StepOnce do it themselves).
   void SyncTransforms();
+  /// How many convex hulls this world has built for its mesh colliders (one per mesh and scale).
+  std::size_t HullsBuilt() const;
 
   // Ray casts. The ray's direction need not be unit length; a zero direction hits nothing.
   /// The nearest hit within maxDistance metres; false when there is none.

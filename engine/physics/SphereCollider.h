@@ -17,7 +17,7 @@ class SphereCollider final : public Collider {
   void SetRadius(float radius);
 
  protected:
-  std::unique_ptr<btCollisionShape> BuildShape(glm::vec3 lossyScale) const override;
+  std::shared_ptr<btCollisionShape> BuildShape(glm::vec3 lossyScale) const override;
 
  private:
   float radius_ = 0.5f;

@@ -243,6 +243,7 @@ void Mesh::Build() {
       break;
   }
   SetGeometry(b.TakeVertices(), b.TakeIndices());
+  shapeRevision_ = Revision();
 }
 
 }  // namespace engine

@@ -33,6 +33,8 @@ void Collider::SetCenter(glm::vec3 center) {
   FieldsChanged();
 }
 
+detail::HullCache* Collider::Hulls() const { return world_ ? &world_->impl_->hulls : nullptr; }
+
 void Collider::RebuildShape() { FieldsChanged(); }
 
 void Collider::FieldsChanged() {

@@ -1,5 +1,3 @@
-#include <BulletCollision/CollisionShapes/btShapeHull.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -17,10 +15,65 @@ namespace engine {
 namespace {
 constexpr float kMinSize = 0.0001f;
 constexpr float kMaxSize = 1.0e6f;
-constexpr float kHullMargin = 0.01f;
+constexpr float kStandardMargin = 0.04f;  // Bullet's own
 
 float Measure(float v) { return std::clamp(v, kMinSize, kMaxSize); }
 glm::vec3 Measure(glm::vec3 v) { return {Measure(v.x), Measure(v.y), Measure(v.z)}; }
+
+// Bullet's box and cylinder keep their margin inside their measures, rounding their edges by it;
+// a margin wider than half a thin side would swell it.
+float InsideMargin(glm::vec3 half, float wanted) {
+  return std::min(wanted, std::min({half.x, half.y, half.z}) * 0.5f);
+}
+
+std::shared_ptr<btCollisionShape> MakeBox(glm::vec3 half, float margin) {
+  auto shape = std::make_shared<btBoxShape>(ToBt(half));
+  shape->setMargin(InsideMargin(half, margin));
+  return shape;
+}
+
+bool Near(float a, float b) { return std::abs(a - b) <= 1e-4f * std::max(std::abs(a), std::abs(b)); }
+
+// The primitive that is the shape of a procedural mesh at this scale, or null where the mesh's
+// shape has none (a cone, a torus, a plane) or the scale bends it out of that primitive.
+std::shared_ptr<btCollisionShape> PrimitiveOf(const Mesh& mesh, glm::vec3 scale, MeshColliderShape& kind) {
+  const glm::vec3 s = glm::abs(scale);
+  switch (mesh.shape) {
+    case MeshShape::Box:
+      kind = MeshColliderShape::Box;
+      return MakeBox(Measure(mesh.size * s) * 0.5f, kStandardMargin);
+    case MeshShape::RoundedBox: {
+      // A box whose margin is the corner radius is the rounded box itself.
+      const glm::vec3 half = Measure(mesh.size * s) * 0.5f;
+      const float smallest = std::min({half.x, half.y, half.z});
+      const float corner = std::min(mesh.cornerRadius * std::min({s.x, s.y, s.z}), smallest * 0.9f);
+      auto shape = std::make_shared<btBoxShape>(ToBt(half));
+      shape->setMargin(std::max(corner, InsideMargin(half, 0.01f)));
+      kind = MeshColliderShape::Box;
+      return shape;
+    }
+    case MeshShape::Sphere:
+      if (!Near(s.x, s.y) || !Near(s.x, s.z)) return nullptr;
+      kind = MeshColliderShape::Sphere;
+      return std::make_shared<btSphereShape>(Measure(mesh.radius * s.x));
+    case MeshShape::Capsule: {
+      if (!Near(s.x, s.z)) return nullptr;
+      const float radius = Measure(mesh.radius * s.x);
+      kind = MeshColliderShape::Capsule;
+      return std::make_shared<btCapsuleShape>(radius, std::max(0.0f, mesh.height * s.y - 2.0f * radius));
+    }
+    case MeshShape::Cylinder: {
+      if (!Near(s.x, s.z)) return nullptr;
+      const glm::vec3 half = Measure(glm::vec3(mesh.radius * s.x, mesh.height * s.y * 0.5f, mesh.radius * s.x));
+      auto shape = std::make_shared<btCylinderShape>(ToBt(half));
+      shape->setMargin(InsideMargin(half, kStandardMargin));
+      kind = MeshColliderShape::Cylinder;
+      return shape;
+    }
+    default:
+      return nullptr;
+  }
+}
 }  // namespace
 
 // Box.
@@ -34,12 +87,9 @@ void BoxCollider::SetSize(glm::vec3 size) {
   FieldsChanged();
 }
 
-std::unique_ptr<btCollisionShape> BoxCollider::BuildShape(glm::vec3 lossyScale) const {
+std::shared_ptr<btCollisionShape> BoxCollider::BuildShape(glm::vec3 lossyScale) const {
   const glm::vec3 half = Measure(size_ * glm::abs(lossyScale)) * 0.5f;
-  auto shape = std::make_unique<btBoxShape>(ToBt(half));
-  // Bullet's box keeps its margin inside the box; a margin wider than a thin box would swell it.
-  shape->setMargin(std::min(0.04f, std::min({half.x, half.y, half.z}) * 0.5f));
-  return shape;
+  return MakeBox(half, kStandardMargin);
 }
 
 // Sphere.
@@ -53,9 +103,9 @@ void SphereCollider::SetRadius(float radius) {
   FieldsChanged();
 }
 
-std::unique_ptr<btCollisionShape> SphereCollider::BuildShape(glm::vec3 lossyScale) const {
+std::shared_ptr<btCollisionShape> SphereCollider::BuildShape(glm::vec3 lossyScale) const {
   const glm::vec3 s = glm::abs(lossyScale);
-  return std::make_unique<btSphereShape>(Measure(radius_ * std::max({s.x, s.y, s.z})));
+  return std::make_shared<btSphereShape>(Measure(radius_ * std::max({s.x, s.y, s.z})));
 }
 
 // Capsule.
@@ -81,7 +131,7 @@ void CapsuleCollider::SetDirection(CapsuleAxis axis) {
   FieldsChanged();
 }
 
-std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(glm::vec3 lossyScale) const {
+std::shared_ptr<btCollisionShape> CapsuleCollider::BuildShape(glm::vec3 lossyScale) const {
   const glm::vec3 s = glm::abs(lossyScale);
   const int axis = std::clamp(static_cast<int>(direction_), 0, 2);
   const float along = s[axis];
@@ -91,11 +141,11 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(glm::vec3 lossySca
   const float cylinder = std::max(0.0f, height_ * along - 2.0f * radius);
   switch (axis) {
     case 0:
-      return std::make_unique<btCapsuleShapeX>(radius, cylinder);
+      return std::make_shared<btCapsuleShapeX>(radius, cylinder);
     case 2:
-      return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+      return std::make_shared<btCapsuleShapeZ>(radius, cylinder);
     default:
-      return std::make_unique<btCapsuleShape>(radius, cylinder);
+      return std::make_shared<btCapsuleShape>(radius, cylinder);
   }
 }
 
@@ -114,33 +164,27 @@ std::shared_ptr<Mesh> MeshCollider::EffectiveMesh() const {
   return nullptr;
 }
 
-std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(glm::vec3 lossyScale) const {
+std::shared_ptr<btCollisionShape> MeshCollider::BuildShape(glm::vec3 lossyScale) const {
   hullPoints_ = 0;
+  builtShape_ = MeshColliderShape::None;
   std::shared_ptr<Mesh> mesh = EffectiveMesh();
   if (!mesh || mesh->Vertices().empty()) {
     Log::Warning("MeshCollider::BuildShape(): " + Owner().Name() + " has no mesh to build a hull from");
     return nullptr;
   }
-  btConvexHullShape full;
-  for (const MeshVertex& v : mesh->Vertices()) full.addPoint(ToBt(v.position * lossyScale), false);
-  full.recalcLocalAabb();
-  // Keep only the corners of the hull; a mesh repeats each corner once per face around it.
-  full.optimizeConvexHull();
-  auto shape = std::make_unique<btConvexHullShape>();
-  if (full.getNumPoints() > kMaxHullPoints) {
-    // Sample the hull's extremes in a fixed set of directions: a near hull with few corners.
-    full.setMargin(0.0f);
-    btShapeHull simplified(&full);
-    simplified.buildHull(0.0f);
-    for (int i = 0; i < simplified.numVertices(); ++i)
-      shape->addPoint(simplified.getVertexPointer()[i], false);
-  } else {
-    for (int i = 0; i < full.getNumPoints(); ++i) shape->addPoint(full.getUnscaledPoints()[i], false);
+  if (mesh->HasShapeGeometry()) {
+    if (auto primitive = PrimitiveOf(*mesh, lossyScale, builtShape_)) return primitive;
   }
-  shape->recalcLocalAabb();
-  shape->setMargin(kHullMargin);
-  hullPoints_ = shape->getNumPoints();
-  return shape;
+  std::shared_ptr<btConvexHullShape> hull;
+  if (detail::HullCache* hulls = Hulls()) {
+    hull = hulls->Get(mesh, lossyScale);
+  } else {
+    hull = detail::HullCache::Build(*mesh, lossyScale, kMaxHullPoints);
+  }
+  if (!hull) return nullptr;
+  builtShape_ = MeshColliderShape::Hull;
+  hullPoints_ = hull->getNumPoints();
+  return hull;
 }
 
 }  // namespace engine

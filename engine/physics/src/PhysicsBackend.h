@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/src/HullCache.h"
 
 namespace engine {
 
@@ -30,6 +31,7 @@ struct PhysicsBody {
   SceneObject* object = nullptr;    // whose transform this follows or drives
   std::vector<Collider*> solids;    // the parts of a rigid body's shape
   std::vector<Collider*> triggers;  // trigger colliders that belong to the rigid body
+  std::vector<Collider*> parts;     // the colliders in the shape, in the compound's child order
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btSphereShape> placeholder;  // for a body with no solid collider
@@ -66,6 +68,7 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<detail::PhysicsBody>> bodies;
   std::uint32_t collideMask[32];
   std::vector<RayHit> scratchHits;  // reused by the *Into queries
+  detail::HullCache hulls;
 
   float FixedDelta() const;
 

@@ -97,7 +97,8 @@ void PhysicsWorld::Impl::RemoveFromWorld(PhysicsBody& b) {
 
 void PhysicsWorld::Impl::Rebuild(PhysicsBody& b) {
   RemoveFromWorld(b);
-  std::vector<Collider*> parts;
+  std::vector<Collider*>& parts = b.parts;
+  parts.clear();
   if (b.rigidBody) {
     for (Collider* c : b.solids) {
       if (c->shape_) parts.push_back(c);
@@ -196,7 +197,6 @@ void PhysicsWorld::Impl::Place(Collider& c, RigidBody* rb, bool rebuild) {
 void PhysicsWorld::Impl::RegisterCollider(Collider& c) {
   if (c.body_) return;
   c.shape_ = c.BuildShape(c.Owner().GetTransform().LossyScale());
-  if (c.shape_) c.shape_->setUserPointer(&c);
   Place(c, FindBodyFor(c, nullptr), true);
 }
 
@@ -238,7 +238,6 @@ void PhysicsWorld::Impl::RegisterBody(RigidBody& rb) {
   for (Collider* c : claimed) {
     UnregisterCollider(*c);
     c->shape_ = c->BuildShape(c->Owner().GetTransform().LossyScale());
-    if (c->shape_) c->shape_->setUserPointer(c);
     Place(*c, &rb, false);
   }
   Rebuild(b);

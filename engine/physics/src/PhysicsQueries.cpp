@@ -140,12 +140,14 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
     return !(found && !all) && Queryable(proxy);
   }
 
-  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
-                           const btCollisionObjectWrapper* b, int, int) override {
+  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int indexA,
+                           const btCollisionObjectWrapper* b, int, int indexB) override {
     // Contact points within Bullet's margin are reported too; only touching or deeper counts.
     if (point.getDistance() > 0.0f) return 0;
-    const btCollisionObjectWrapper* other = a->getCollisionObject() == probe ? b : a;
-    auto* collider = static_cast<Collider*>(other->getCollisionShape()->getUserPointer());
+    const bool otherIsB = a->getCollisionObject() == probe;
+    const btCollisionObjectWrapper* other = otherIsB ? b : a;
+    // A compound's child comes with its child index.
+    Collider* collider = PhysicsWorld::Impl::ColliderOf(other->getCollisionObject(), otherIsB ? indexB : indexA);
     if (!impl.Accepts(collider, mask, triggers)) return 0;
     found = true;
     if (all && std::find(all->begin(), all->end(), collider) == all->end()) all->push_back(collider);
@@ -176,13 +178,12 @@ int CopyInto(const std::vector<RayHit>& hits, std::span<RayHit> results) {
 }  // namespace
 
 Collider* PhysicsWorld::Impl::ColliderOf(const btCollisionObject* object, int part) {
-  const btCollisionShape* shape = object->getCollisionShape();
-  if (shape->isCompound()) {
-    const auto* compound = static_cast<const btCompoundShape*>(shape);
-    if (part < 0 || part >= compound->getNumChildShapes()) return nullptr;
-    shape = compound->getChildShape(part);
-  }
-  return static_cast<Collider*>(shape->getUserPointer());
+  // Shapes are shared between colliders, so the body's own list says which collider a part is.
+  const auto* body = static_cast<const PhysicsBody*>(object->getUserPointer());
+  if (!body || body->parts.empty()) return nullptr;
+  if (!object->getCollisionShape()->isCompound()) return body->parts.front();
+  if (part < 0 || part >= static_cast<int>(body->parts.size())) return nullptr;
+  return body->parts[static_cast<std::size_t>(part)];
 }
 
 bool PhysicsWorld::Impl::Accepts(const Collider* collider, LayerMask mask, TriggerQuery triggers) const {

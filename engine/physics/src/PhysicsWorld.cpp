@@ -74,6 +74,8 @@ void PhysicsWorld::StepOnce() {
 
 void PhysicsWorld::SyncTransforms() { impl_->SyncFromTransforms(); }
 
+std::size_t PhysicsWorld::HullsBuilt() const { return impl_->hulls.BuiltCount(); }
+
 // ---------------------------------------------------------------------------------------------
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {

@@ -118,18 +118,101 @@ TEST_F(Colliders, SphereAndCapsuleReachAsFarAsTheirMeasures) {
   EXPECT_NEAR(DownAt(3.9f, 0.0f).point.y, 0.2f, 1e-3f) << "the cap ends at x = 4";
 }
 
-TEST_F(Colliders, AMeshColliderBuildsASimplifiedHullFromItsOwnMeshOrTheObjectsMeshSource) {
+TEST_F(Colliders, AMeshColliderOnAProceduralShapeIsThatPrimitiveAndReachesAsFarAsTheMesh) {
+  struct Case {
+    const char* name;
+    engine::MeshShape shape;
+    glm::vec3 scale;
+    engine::MeshColliderShape expected;
+    float top;  // where a ray down the middle meets it
+  };
+  const Case cases[] = {
+      {"box", engine::MeshShape::Box, {1, 1, 1}, engine::MeshColliderShape::Box, 0.5f},
+      {"rounded box", engine::MeshShape::RoundedBox, {1, 2, 1}, engine::MeshColliderShape::Box, 1.0f},
+      {"sphere", engine::MeshShape::Sphere, {2, 2, 2}, engine::MeshColliderShape::Sphere, 1.0f},
+      {"squashed sphere", engine::MeshShape::Sphere, {1, 0.5f, 1}, engine::MeshColliderShape::Hull, 0.25f},
+      {"capsule", engine::MeshShape::Capsule, {1, 1, 1}, engine::MeshColliderShape::Capsule, 0.5f},
+      {"cylinder", engine::MeshShape::Cylinder, {1, 3, 1}, engine::MeshColliderShape::Cylinder, 1.5f},
+      {"cone", engine::MeshShape::Cone, {1, 1, 1}, engine::MeshColliderShape::Hull, 0.5f},
+      {"torus", engine::MeshShape::Torus, {1, 1, 1}, engine::MeshColliderShape::Hull, 0.15f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::SceneObject* thing = engine.Create(c.name);
+    thing->GetTransform().SetLocalScale(c.scale);
+    auto* source = thing->AddComponent<ShapeSource>();
+    source->mesh = engine::Mesh::MakeShape(c.shape);
+    auto* collider = thing->AddComponent<engine::MeshCollider>();
+    EXPECT_EQ(collider->BuiltShape(), c.expected);
+    EXPECT_NEAR(DownAt(0.0f, 0.0f).point.y, c.top, 0.02f);
+    if (c.expected == engine::MeshColliderShape::Hull) {
+      EXPECT_GT(collider->HullPointCount(), 4);
+      EXPECT_LE(collider->HullPointCount(), engine::MeshCollider::kMaxHullPoints + 20);
+    }
+    thing->Destroy();
+    engine.Step();
+  }
+}
+
+TEST_F(Colliders, AMeshColliderTakesItsOwnMeshOverTheObjectsMeshSource) {
   engine::SceneObject* rock = engine.Create("Rock");
   auto* source = rock->AddComponent<ShapeSource>();
-  source->mesh = engine::Mesh::MakeShape(engine::MeshShape::Sphere);
-  auto* hull = rock->AddComponent<engine::MeshCollider>();
-  EXPECT_GT(hull->HullPointCount(), 4);
-  EXPECT_LE(hull->HullPointCount(), engine::MeshCollider::kMaxHullPoints + 20);
-  EXPECT_NEAR(DownAt(0.0f, 0.0f).point.y, 0.5f, 0.03f);
-
-  hull->SetMesh(engine::Mesh::MakeShape(engine::MeshShape::Box, {2.0f, 2.0f, 2.0f}));
-  EXPECT_EQ(hull->HullPointCount(), 8);
+  source->mesh = engine::Mesh::MakeShape(engine::MeshShape::Torus);
+  auto* collider = rock->AddComponent<engine::MeshCollider>();
+  EXPECT_EQ(collider->BuiltShape(), engine::MeshColliderShape::Hull);
+  collider->SetMesh(engine::Mesh::MakeShape(engine::MeshShape::Box, {2.0f, 2.0f, 2.0f}));
+  EXPECT_EQ(collider->BuiltShape(), engine::MeshColliderShape::Box);
   EXPECT_NEAR(DownAt(0.9f, 0.9f).point.y, 1.0f, 0.02f) << "its own mesh wins";
+}
+
+TEST_F(Colliders, AMeshWhoseGeometryWasReplacedIsAHullOfItsNewGeometry) {
+  auto mesh = engine::Mesh::MakeShape(engine::MeshShape::Sphere);
+  // A tall box's corners in place of the sphere's triangles: the shape field no longer tells.
+  std::vector<engine::MeshVertex> corners;
+  for (int i = 0; i < 8; ++i)
+    corners.push_back({{(i & 1) ? 0.5f : -0.5f, (i & 2) ? 2.0f : -2.0f, (i & 4) ? 0.5f : -0.5f}});
+  mesh->SetGeometry(corners, {0, 1, 2});
+  engine::SceneObject* post = engine.Create("Post");
+  auto* collider = post->AddComponent<engine::MeshCollider>();
+  collider->SetMesh(mesh);
+  EXPECT_EQ(collider->BuiltShape(), engine::MeshColliderShape::Hull);
+  EXPECT_EQ(collider->HullPointCount(), 8);
+  EXPECT_NEAR(DownAt(0.0f, 0.0f).point.y, 2.0f, 1e-3f) << "the margin lies inside the hull";
+}
+
+TEST_F(Colliders, OneHullServesEveryColliderOfAMeshAndScaleAndIsNeverBuiltAgain) {
+  auto torus = engine::Mesh::MakeShape(engine::MeshShape::Torus);
+  auto makeRing = [&](glm::vec3 position, float scale) {
+    engine::SceneObject* ring = engine.Create("Ring");
+    ring->SetActive(false);
+    ring->GetTransform().SetPosition(position);
+    ring->GetTransform().SetLocalScale(glm::vec3(scale));
+    ring->AddComponent<engine::MeshCollider>()->SetMesh(torus);
+    ring->AddComponent<engine::RigidBody>();
+    ring->SetActive(true);
+    return ring;
+  };
+  std::vector<engine::SceneObject*> rings;
+  for (int i = 0; i < 5; ++i) rings.push_back(makeRing({i * 2.0f, 1.0f, 0.0f}, 1.0f));
+  EXPECT_EQ(Physics().HullsBuilt(), 1u);
+  makeRing({0.0f, 1.0f, 5.0f}, 2.0f);
+  EXPECT_EQ(Physics().HullsBuilt(), 2u) << "another scale is another hull";
+
+  // Switching colliders off and on, and copying an object, build nothing.
+  for (engine::SceneObject* ring : rings) ring->GetComponent<engine::MeshCollider>()->SetEnabled(false);
+  for (engine::SceneObject* ring : rings) ring->GetComponent<engine::MeshCollider>()->SetEnabled(true);
+  engine.GetWorld().Instantiate(*rings[0], {0.0f, 1.0f, -5.0f}, glm::quat(1, 0, 0, 0));
+  engine.Step();
+  EXPECT_EQ(Physics().HullsBuilt(), 2u);
+  EXPECT_NE(DownAt(0.0f, -5.0f).collider, nullptr) << "the copy is solid";
+  EXPECT_EQ(DownAt(2.3f, 0.0f).collider, rings[1]->GetComponent<engine::MeshCollider>())
+      << "a shared shape still tells which collider was hit";
+
+  // A change of the mesh's geometry is a new hull.
+  torus->tubeRadius = 0.2f;
+  torus->Build();
+  rings[0]->GetComponent<engine::MeshCollider>()->RebuildShape();
+  EXPECT_EQ(Physics().HullsBuilt(), 3u);
 }
 
 TEST_F(Colliders, AMeshColliderWithoutAMeshWarnsAndIsNoShape) {

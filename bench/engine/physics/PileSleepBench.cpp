@@ -1,0 +1,81 @@
+// How long a pile of 200 items takes to come to rest: the items (the game's shapes, as mesh
+// colliders on their meshes) fall in a heap onto a box floor, and the counter `sleepSeconds` is the
+// game time until every body sleeps (capped at 30 s). The wall time is that of the whole settling.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/mesh/Mesh.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+
+namespace {
+
+constexpr int kItems = 200;
+constexpr int kMaxSteps = 1500;  // 30 s at 50 Hz
+
+std::vector<std::shared_ptr<engine::Mesh>> ItemMeshes() {
+  std::vector<std::shared_ptr<engine::Mesh>> meshes;
+  auto add = [&](engine::MeshShape shape, glm::vec3 size, float radius, float height) {
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->shape = shape;
+    mesh->size = size;
+    mesh->radius = radius;
+    mesh->height = height;
+    mesh->cornerRadius = 0.08f;
+    mesh->tubeRadius = 0.1f;
+    mesh->Build();
+    meshes.push_back(mesh);
+  };
+  add(engine::MeshShape::Sphere, {}, 0.35f, 0);
+  add(engine::MeshShape::RoundedBox, glm::vec3(0.7f), 0, 0);
+  add(engine::MeshShape::Cylinder, {}, 0.35f, 0.6f);
+  add(engine::MeshShape::Capsule, {}, 0.25f, 0.9f);
+  add(engine::MeshShape::Torus, {}, 0.32f, 0);
+  add(engine::MeshShape::Box, {0.9f, 0.1f, 0.12f}, 0, 0);
+  return meshes;
+}
+
+void BM_PileSleep(benchmark::State& state) {
+  const auto meshes = ItemMeshes();
+  double sleepSeconds = 0.0;
+  for (auto _ : state) {
+    engine::World world;
+    world.CreateScene("Bench");
+    engine::PhysicsWorld& physics = world.Service<engine::PhysicsWorld>();
+    engine::SceneObject* floor = world.CreateObject("Floor");
+    floor->GetTransform().SetPosition({0.0f, -0.25f, 0.0f});
+    floor->AddComponent<engine::BoxCollider>()->SetSize({14.0f, 0.5f, 14.0f});
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> across(-1.5f, 1.5f), turn(0.0f, 6.28f);
+    std::vector<engine::RigidBody*> bodies;
+    for (int i = 0; i < kItems; ++i) {
+      engine::SceneObject* item = world.CreateObject("Item " + std::to_string(i));
+      item->SetActive(false);
+      item->GetTransform().SetPosition({across(random), 0.5f + 0.25f * i / 4, across(random)});
+      item->GetTransform().SetRotation(glm::quat(glm::vec3(turn(random), turn(random), 0.0f)));
+      item->AddComponent<engine::MeshCollider>()->SetMesh(meshes[i % meshes.size()]);
+      bodies.push_back(item->AddComponent<engine::RigidBody>());
+      item->SetActive(true);
+    }
+    int steps = 0;
+    for (; steps < kMaxSteps; ++steps) {
+      physics.StepOnce();
+      bool asleep = true;
+      for (engine::RigidBody* b : bodies) asleep = asleep && b->IsSleeping();
+      if (asleep) break;
+    }
+    sleepSeconds = steps * 0.02;
+  }
+  state.counters["sleepSeconds"] = sleepSeconds;
+}
+
+}  // namespace
+
+BENCHMARK(BM_PileSleep)->Unit(benchmark::kMillisecond)->Iterations(1);
