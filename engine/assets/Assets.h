@@ -14,6 +14,9 @@
 // component's fields instead of adding one. References: to a data asset or a template by its path
 // relative to the assets folder; to an object or component of the same file by {"ref": id}.
 //
+// Files of other formats (models) load through importers chosen by the file's extension; what an
+// importer makes is cached and shared like any data asset.
+//
 // Each path is loaded once and shared. A load error names the function, the file, the JSON path and
 // what was expected; the load goes on where it safely can (a bad field keeps its default, an
 // unknown component is left out, a dangling reference stays empty) and a file that cannot be read
@@ -21,6 +24,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -34,8 +38,24 @@
 
 namespace engine {
 
+/// What an importer made of a file: the asset, or null and the reason; warnings either way. The
+/// texts name the file by its asset path and the place in it ("models/a.glb: accessors[3]: ...").
+struct ImportResult {
+  std::shared_ptr<DataAsset> asset;
+  std::string error;
+  std::vector<std::string> warnings;
+};
+
+/// Reads the file at `file` (which exists) whose asset path is `assetPath`. Must not throw.
+using FileImporter =
+    std::function<ImportResult(const std::filesystem::path& file, const std::string& assetPath)>;
+
 class Assets {
  public:
+  /// Files whose name ends in `extension` (".glb", any letter case) load through `importer`, which
+  /// makes assets of class `produces`. For every cache; a second call for the extension replaces it.
+  static void AddImporter(std::string extension, const TypeInfo& produces, FileImporter importer);
+
   /// A cache over the folder `root`; the first one made becomes the current one.
   explicit Assets(std::filesystem::path root);
   ~Assets();
@@ -78,6 +98,8 @@ class Assets {
   std::optional<std::filesystem::path> Resolve(std::string_view path, std::string_view caller) const;
 
  private:
+  /// Loads `key` through the importer of its extension and caches it; null (with an error) on failure.
+  std::shared_ptr<Object> Import(const std::string& key, const TypeInfo& expected, std::string_view from);
   /// The text of an asset file, or nothing (with an error naming `caller` and the referrer).
   std::optional<std::string> ReadAssetFile(const std::string& path, std::string_view caller,
                                            std::string_view from) const;

@@ -9,13 +9,20 @@
 // Winding: a triangle's front is the side from which its corners a, b, c run clockwise; in our
 // left-handed frame that means cross(b - a, c - a) points out of the front. Every procedural shape
 // faces outwards by that rule (the renderer culls the other side), and its vertex normals point
-// outwards too. Main thread only.
+// outwards too.
+// Submeshes: the index list is cut into consecutive ranges, one per submesh, which a renderer
+// draws with one material each. A procedural shape, or geometry set without ranges, is one
+// submesh of every index. A mesh imported from a model file (GltfModel.h) also carries one surface
+// per submesh: the model's own material (base colour, see-through or not), which a renderer uses
+// when it is given no material of its own. Main thread only.
 #pragma once
 
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +46,19 @@ struct MeshVertex {
   glm::vec3 normal{0.0f, 1.0f, 0.0f};
   glm::vec2 uv{0.0f};
   glm::vec4 color{1.0f};  // RGBA, multiplied into the material colour by shaders that read it
+};
+
+/// A consecutive range of the mesh's index list: `indexCount` indices from `firstIndex`.
+struct Submesh {
+  std::uint32_t firstIndex = 0;
+  std::uint32_t indexCount = 0;
+};
+
+/// A model's own material of one submesh, as the model file describes it.
+struct MeshSurface {
+  std::string name;           // the material's name in the file ("" when it has none)
+  glm::vec4 baseColor{1.0f};  // RGBA, the colour space of our material colours
+  bool seeThrough = false;    // drawn blended by its alpha (glTF's alpha mode BLEND)
 };
 
 /// An axis-aligned box in a mesh's own space.
@@ -73,12 +93,19 @@ class Mesh : public DataAsset {
   void OnLoad() override;
   /// Rebuilds the geometry from the shape fields; no change when the shape is None.
   void Build();
-  /// Replaces the geometry; `indices` are triangles, three per face, into `vertices`.
-  void SetGeometry(std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indices);
+  /// Replaces the geometry; `indices` are triangles, three per face, into `vertices`. Without
+  /// `submeshes` the whole list is one submesh; with them they must cover the list in order.
+  /// `surfaces` is empty or has one entry per submesh (the model's own materials).
+  void SetGeometry(std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indices,
+                   std::vector<Submesh> submeshes = {}, std::vector<MeshSurface> surfaces = {});
 
   const std::vector<MeshVertex>& Vertices() const { return vertices_; }
   const std::vector<std::uint32_t>& Indices() const { return indices_; }
   const MeshBounds& Bounds() const { return bounds_; }
+  /// The submeshes in drawing order; one (or none for an empty mesh) unless set otherwise.
+  const std::vector<Submesh>& Submeshes() const { return submeshes_; }
+  /// The model's own material of each submesh; empty for meshes that bring none.
+  const std::vector<MeshSurface>& Surfaces() const { return surfaces_; }
   /// Raised by every change of the geometry; 0 for a mesh that never had any.
   std::uint64_t Revision() const { return revision_; }
   /// True while the geometry is the one Build() made of `shape` (not replaced since), so that
@@ -91,6 +118,8 @@ class Mesh : public DataAsset {
  private:
   std::vector<MeshVertex> vertices_;
   std::vector<std::uint32_t> indices_;
+  std::vector<Submesh> submeshes_;
+  std::vector<MeshSurface> surfaces_;
   MeshBounds bounds_;
   std::uint64_t revision_ = 0;
   std::uint64_t shapeRevision_ = 0;  // the revision Build() made; 0: none

@@ -1,11 +1,12 @@
 // Registration of the render package's component and asset classes with the field registry, so
 // that files can name them (Camera, Light, MeshRenderer, Material, Shader, and Mesh, which the
-// renderer's files reference). Call once at start-up and in tests before loading.
+// renderer's files reference), and of .glb/.gltf models as meshes. Call once at start-up and in
+// tests before loading.
 #pragma once
 
 namespace engine {
 
-/// Registers Camera, Light, MeshRenderer, Material, Shader and Mesh.
+/// Registers Camera, Light, MeshRenderer, Material, Shader and Mesh, and the glTF model importer.
 void RegisterRenderTypes();
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/assets/Assets.h"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -21,7 +23,64 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file) {
 std::string Referrer(std::string_view from) {
   return from.empty() ? std::string() : " (referred to from " + std::string(from) + ")";
 }
+
+struct Importer {
+  std::string extension;  // lower case, with the dot
+  const TypeInfo* produces;
+  FileImporter import;
+};
+
+std::vector<Importer>& Importers() {
+  static std::vector<Importer> importers;
+  return importers;
+}
+
+std::string LowerCase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+  return text;
+}
+
+const Importer* ImporterFor(const std::string& path) {
+  const std::string extension = LowerCase(std::filesystem::path(path).extension().string());
+  for (const Importer& importer : Importers()) {
+    if (importer.extension == extension) return &importer;
+  }
+  return nullptr;
+}
 }  // namespace
+
+void Assets::AddImporter(std::string extension, const TypeInfo& produces, FileImporter importer) {
+  extension = LowerCase(std::move(extension));
+  std::erase_if(Importers(), [&](const Importer& i) { return i.extension == extension; });
+  Importers().push_back({std::move(extension), &produces, std::move(importer)});
+}
+
+std::shared_ptr<Object> Assets::Import(const std::string& key, const TypeInfo& expected,
+                                       std::string_view from) {
+  const Importer* importer = ImporterFor(key);
+  if (!importer->produces->IsA(expected)) {
+    Log::Error("Assets::Load(): " + key + " is a " + importer->produces->name + " file, expected a " +
+               expected.name + Referrer(from));
+    return nullptr;
+  }
+  auto file = Resolve(key, "Assets::Load()");
+  if (!file) return nullptr;
+  std::error_code ec;
+  if (!std::filesystem::exists(*file, ec)) {
+    Log::Error("Assets::Load(): " + key + " not found in " + root_.string() + Referrer(from));
+    return nullptr;
+  }
+  ImportResult result = importer->import(*file, key);
+  for (const std::string& warning : result.warnings) Log::Warning("Assets::Load(): " + warning);
+  if (!result.asset) {
+    Log::Error("Assets::Load(): " + result.error + Referrer(from));
+    return nullptr;
+  }
+  result.asset->SetAssetPath(key);
+  assets_.emplace_back(key, result.asset);
+  return result.asset;
+}
 
 Assets::Assets(std::filesystem::path root) : root_(std::move(root)) {
   if (!currentAssets) currentAssets = this;
@@ -66,6 +125,7 @@ std::shared_ptr<Object> Assets::LoadAsset(std::string_view path, const TypeInfo&
                Referrer(from));
     return nullptr;
   }
+  if (ImporterFor(key)) return Import(key, expected, from);
   auto text = ReadAssetFile(key, "Assets::Load()", from);
   if (!text) return nullptr;
   FileReader reader(*this, "Assets::Load()", key);

@@ -17,9 +17,20 @@ void Mesh::Describe(TypeBuilder<Mesh>& type) {
 
 void Mesh::OnLoad() { Build(); }
 
-void Mesh::SetGeometry(std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indices) {
+void Mesh::SetGeometry(std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indices,
+                       std::vector<Submesh> submeshes, std::vector<MeshSurface> surfaces) {
   vertices_ = std::move(vertices);
   indices_ = std::move(indices);
+  // Meshes rebuilt every frame (particles, the canvas) pass no ranges: reuse the one range's
+  // storage then, so that a rebuild allocates nothing new.
+  if (!submeshes.empty()) {
+    submeshes_ = std::move(submeshes);
+  } else {
+    submeshes_.resize(indices_.empty() ? 0 : 1);
+    if (!indices_.empty()) submeshes_[0] = {0, static_cast<std::uint32_t>(indices_.size())};
+  }
+  surfaces_ = std::move(surfaces);
+  if (surfaces_.size() != submeshes_.size()) surfaces_.clear();
   bounds_ = {};
   if (!vertices_.empty()) {
     bounds_.min = bounds_.max = vertices_.front().position;
