@@ -18,10 +18,17 @@
 #include "engine/render/Picture.h"
 #include "engine/render/Renderer.h"
 #include "game/autoplay/AutoPlayer.h"
+#include "game/level/LevelChecker.h"
+#include "game/level/LevelGenerator.h"
 #include "game/registry/GameTypes.h"
 #include "game/settings/Variables.h"
 
 namespace app {
+
+namespace {
+// The level list that the game scene's level mode plays.
+constexpr const char* kLevelGeneratorPath = "levels/LevelGenerator.json";
+}  // namespace
 
 struct Application::Parts {
   std::unique_ptr<engine::Window> window;  // null when headless without a picture
@@ -45,6 +52,7 @@ Application::~Application() {
 }
 
 int Application::Run() {
+  if (options_.checkLevels) return CheckLevels();
   if (!Boot()) return 1;
   RunFrames();
   parts_->world->SendAppQuit();
@@ -151,6 +159,32 @@ bool Application::WriteScreenshot() {
   engine::Log::Info("merge3d: wrote " + options_.screenshot + " (" + std::to_string(size.x) + " x " +
                     std::to_string(size.y) + ")");
   return true;
+}
+
+int Application::CheckLevels() {
+  engine::RunStartupHooks();
+  RegisterGameTypes();
+  parts_->world = std::make_unique<engine::World>(engine::Clock::Mode::FixedStep);
+  parts_->assets = std::make_unique<engine::Assets>(assetsRoot_);
+  engine::LogCapture loadLog(/*echo=*/true);
+  const std::shared_ptr<LevelGenerator> generator = parts_->assets->Load<LevelGenerator>(kLevelGeneratorPath);
+  if (!generator || !loadLog.Texts(engine::LogLevel::Error).empty()) {
+    std::fprintf(stderr, "merge3d: cannot check the levels: %s has errors (see above)\n", kLevelGeneratorPath);
+    return 1;
+  }
+  int failed = 0;
+  int total = 0;
+  for (const LevelCheck& check : LevelChecker::CheckAll(*generator)) {
+    std::printf("%s\n", LevelChecker::Describe(check).c_str());
+    failed += check.canEnd ? 0 : 1;
+    ++total;
+  }
+  if (failed > 0) {
+    std::fprintf(stderr, "merge3d: %d of %d levels cannot end\n", failed, total);
+    return 1;
+  }
+  std::printf("merge3d: all %d levels can end\n", total);
+  return 0;
 }
 
 }  // namespace app

@@ -5,6 +5,8 @@
 //   headless    no window and the null renderer, on the fixed-step clock, for --frames frames;
 //   picture     headless with --screenshot: a hidden window on SDL's off-screen driver gives a real
 //               GL context, the frames are drawn, and the last one is written as a PNG.
+// Two developer's runs do their work and exit: --check-levels proves every level can end,
+// --level-sheet draws the first frame of every level into one picture.
 #pragma once
 
 #include <filesystem>
@@ -27,6 +29,7 @@ class Application {
   bool Boot();
   void RunFrames();
   bool WriteScreenshot();
+  int CheckLevels();
 
   Options options_;
   std::filesystem::path assetsRoot_;

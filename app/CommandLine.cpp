@@ -23,6 +23,8 @@ std::string Usage() {
          "  --merge tap|drag  how items are merged in this run (default: the tuning value)\n"
          "  --autoplay        a bot plays: it taps pairs that merge and the next button\n"
          "  --save-dir DIR    keep the save file and screenshots in DIR (default: the user's data folder)\n"
+         "  --check-levels    prove that every level can be played to its end; exit 1 naming any that cannot\n"
+         "  --level-sheet FILE draw the first frame of every level into one PNG grid, then exit\n"
          "  --help            this text\n";
 }
 
@@ -69,6 +71,12 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       const std::string* v = value("a file name");
       if (!v) return std::nullopt;
       options.screenshot = *v;
+    } else if (arg == "--check-levels") {
+      options.checkLevels = true;
+    } else if (arg == "--level-sheet") {
+      const std::string* v = value("a file name");
+      if (!v) return std::nullopt;
+      options.levelSheet = *v;
     } else if (arg == "--autoplay") {
       options.autoplay = true;
     } else if (arg == "--save-dir") {
@@ -98,7 +106,7 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       return std::nullopt;
     }
   }
-  if (options.headless && options.frames < 0) {
+  if (options.headless && options.frames < 0 && !options.checkLevels && options.levelSheet.empty()) {
     error = "--headless needs --frames N";
     return std::nullopt;
   }

@@ -20,6 +20,8 @@ struct Options {
   std::string merge;        // "tap" or "drag": the merge mode for this run; empty: the tuning value
   int width = 540;         // window or off-screen picture size, pixels (portrait 9:16 by default)
   int height = 960;
+  bool checkLevels = false;  // prove every level can end, print a line per level, and exit
+  std::string levelSheet;    // draw the first frame of every level into this PNG grid, and exit
   bool help = false;
 };
 
