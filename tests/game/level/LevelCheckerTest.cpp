@@ -15,9 +15,8 @@ namespace {
 
 // The small catalogue beside this test: spoke + spoke = wheel; wheel + wheel + crate = cart; a lamp
 // turns into a cart that has no slot for it; a pebble merges into nothing.
-std::filesystem::path FixtureAssets() {
-  return std::filesystem::path(__FILE__).parent_path() / "checker-assets";
-}
+// Tests run in the source tree's root.
+std::filesystem::path FixtureAssets() { return "tests/game/level/checker-assets"; }
 
 class LevelCheckerTest : public ::testing::Test {
  protected:
