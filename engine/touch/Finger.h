@@ -30,6 +30,7 @@ struct Finger {
   glm::vec2 startPosition{0.0f};  // where it went down, pixels
   glm::vec2 delta{0.0f};          // how far it moved this frame, pixels
   float age = 0.0f;               // seconds of game time since it went down
+  float travel = 0.0f;            // the farthest it has been from where it went down, pixels
   bool wentDown = false;          // it went down this frame
   bool wentUp = false;            // it went up this frame
   bool isTap = false;             // it went up this frame, quickly and without going far

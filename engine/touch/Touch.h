@@ -54,6 +54,11 @@ class Touch final : public WorldService {
   /// Uses these settings from the next Input stage on; null goes back to the defaults.
   void SetSettings(std::shared_ptr<const TouchSettings> settings);
 
+  /// Whether this finger's touch can still end as a tap: not yet held longer than the tap time nor
+  /// moved further than the tap movement (for a finger that went up: whether its lift was a tap).
+  /// A press that can no longer be a tap is free to become a drag.
+  bool MayStillTap(const Finger& finger) const;
+
   /// Selects a selectable with a finger listed this frame and tells the selectable's listeners; the
   /// selection ends when the finger goes up (at the next Input stage for one that went up this
   /// frame, if this frame's has passed). False when the finger already has a selection, the

@@ -71,6 +71,12 @@ bool Window::SetVsync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
 void Window::UpdateScreenSize() const {
   const glm::ivec2 size = DrawableSize();
   Screen::SetSize(size.x, size.y);
+#ifdef __ANDROID__
+  // Phones report a true density; desktop monitors often do not, and the game's window stands
+  // for a phone screen there (Screen.h).
+  float dpi = 0.0f;
+  if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &dpi, nullptr, nullptr) == 0) Screen::SetDpi(dpi);
+#endif
 }
 
 int Window::OnEvent(void* self, SDL_Event* event) {

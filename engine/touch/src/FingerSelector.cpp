@@ -1,10 +1,13 @@
 #include "engine/touch/FingerSelector.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -22,11 +25,18 @@ SelectableByFinger* EnabledSelectableOn(const SceneObject& object) {
   return nullptr;
 }
 
+// The near-miss search: rings of rays around the finger, inner rings first, spaced so that the
+// rays stand at most a twelfth of the reach apart (and no closer than 3 pixels): an item that
+// shows at least that much of itself within the reach is found.
+constexpr int kNearMissSteps = 12;
+constexpr float kNearMissMinStepPixels = 3.0f;
+
 }  // namespace
 
 void FingerSelector::Describe(TypeBuilder<FingerSelector>& type) {
   type.Field("layerMask", &FingerSelector::layerMask);
   type.Field("maxDistance", &FingerSelector::maxDistance).Range(0.0f, 1e7f);
+  type.Field("nearMissMillimetres", &FingerSelector::nearMissMillimetres).Range(0.0f, 100.0f);
   type.Field("settings", &FingerSelector::settings);
 }
 
@@ -55,6 +65,15 @@ void FingerSelector::OnDisable() {
   if (settings && touch->settings_ == settings) touch->SetSettings(nullptr);
 }
 
+SelectableByFinger* FingerSelector::SelectableAt(const Finger& finger, glm::vec2 position,
+                                                 const Camera& camera, PhysicsWorld& physics) const {
+  Finger probe = finger;
+  probe.position = position;
+  RayHit hit;
+  if (!physics.RayCast(probe.GetRay(&camera), hit, maxDistance, layerMask) || !hit.collider) return nullptr;
+  return SelectableOf(*hit.collider);
+}
+
 bool FingerSelector::TrySelect(const Finger& finger, Touch& touch) {
   const Camera* camera = Camera::Main();
   if (!camera) {
@@ -64,11 +83,24 @@ bool FingerSelector::TrySelect(const Finger& finger, Touch& touch) {
   }
   World* world = Owner().GetWorld();
   if (!world) return false;
-  RayHit hit;
-  if (!world->Service<PhysicsWorld>().RayCast(finger.GetRay(camera), hit, maxDistance, layerMask))
-    return false;
-  SelectableByFinger* selectable = hit.collider ? SelectableOf(*hit.collider) : nullptr;
-  return selectable && touch.Select(finger, *selectable);
+  PhysicsWorld& physics = world->Service<PhysicsWorld>();
+  if (SelectableByFinger* selectable = SelectableAt(finger, finger.position, *camera, physics))
+    return touch.Select(finger, *selectable);
+
+  const float reach = nearMissMillimetres * Screen::PixelsPerMillimetre();
+  if (reach <= 0.0f) return false;
+  const float step = std::max(reach / static_cast<float>(kNearMissSteps), kNearMissMinStepPixels);
+  for (float radius = step; radius <= reach + 0.5f * step; radius += step) {
+    const int rays =
+        std::max(6, static_cast<int>(std::ceil(2.0f * std::numbers::pi_v<float> * radius / step)));
+    for (int i = 0; i < rays; ++i) {
+      const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(rays);
+      const glm::vec2 point = finger.position + radius * glm::vec2(std::cos(angle), std::sin(angle));
+      SelectableByFinger* selectable = SelectableAt(finger, point, *camera, physics);
+      if (selectable && touch.Select(finger, *selectable)) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace engine

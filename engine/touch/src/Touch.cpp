@@ -66,6 +66,12 @@ bool Touch::Select(const Finger& finger, SelectableByFinger& selectable) {
   return true;
 }
 
+bool Touch::MayStillTap(const Finger& finger) const {
+  if (finger.wentUp) return finger.isTap;
+  return finger.age <= settings_->tapTime + static_cast<float>(kTimeTolerance) &&
+         finger.travel <= settings_->tapMovement;
+}
+
 SelectableByFinger* Touch::SelectionOf(std::uint64_t serial) const {
   for (const Selection& s : selections_) {
     if (s.serial == serial) return s.selectable.Get();
@@ -123,6 +129,7 @@ void Touch::ReadFingers() {
     f.startPosition = in.startPosition;
     f.delta = in.delta;
     f.age = static_cast<float>(now - t.downTime);
+    f.travel = t.farthest;
     f.wentDown = in.downThisFrame;
     f.wentUp = in.upThisFrame;
     f.isTap = in.upThisFrame && !in.cancelled && now - t.downTime <= settings.tapTime + kTimeTolerance &&

@@ -205,3 +205,61 @@ TEST_F(FingerSelection, MouseActsAsAFinger) {
 
 }  // namespace
 }  // namespace touchtest
+
+namespace {
+
+class NearMiss : public touchtest::TouchScene {};
+
+TEST_F(NearMiss, AFingerThatJustMissesSelectsTheNearestSelectableWithinItsReach) {
+  // Two unit boxes side by side; the finger lands in the gap, nearer to the right one, or far off.
+  engine::SelectableByFinger* left = Item("Left", {-1.2f, 0.0f, 0.0f});
+  engine::SelectableByFinger* right = Item("Right", {1.2f, 0.0f, 0.0f});
+  const float rightBoxEdge = ScreenOf(glm::vec3(0.7f, 0.0f, -0.5f)).x;
+  const float millimetre = engine::Screen::PixelsPerMillimetre();
+  struct Case {
+    const char* name;
+    float reachMillimetres;
+    glm::vec2 at;
+    const char* selected;  // null: none
+  };
+  const Case cases[] = {
+      {"10 px short of the right box", 6.0f, {rightBoxEdge - 10.0f, ScreenOf(right->Owner()).y}, "Right"},
+      {"beyond the reach",
+       6.0f,
+       {rightBoxEdge - 8.0f * millimetre, ScreenOf(right->Owner()).y + 9.0f * millimetre},
+       nullptr},
+      {"with the near miss turned off", 0.0f, {rightBoxEdge - 10.0f, ScreenOf(right->Owner()).y}, nullptr},
+  };
+  int id = 200;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    selector->nearMissMillimetres = c.reachMillimetres;
+    Script().FingerDown(id, c.at);
+    engine.Step();
+    EXPECT_EQ(right->IsSelected(), c.selected && std::string(c.selected) == "Right");
+    EXPECT_FALSE(left->IsSelected());
+    Script().FingerUp(id, c.at);
+    engine.Step();
+    ++id;
+  }
+}
+
+TEST_F(NearMiss, APressMayStillTapUntilItIsHeldTooLongOrMovesTooFar) {
+  Script().FingerDown(1, {100.0f, 100.0f});
+  Script().FingerDown(2, {300.0f, 300.0f});
+  engine.Step();
+  engine::Touch& touch = GetTouch();
+  ASSERT_EQ(touch.Fingers().size(), 2u);
+  EXPECT_TRUE(touch.MayStillTap(touch.Fingers()[0]));
+  Script().FingerMove(2, {300.0f, 340.0f});
+  engine.Step();
+  EXPECT_TRUE(touch.MayStillTap(touch.Fingers()[0]));
+  EXPECT_FALSE(touch.MayStillTap(touch.Fingers()[1])) << "moved further than the tap movement";
+  Script().FingerMove(2, {300.0f, 300.0f});
+  engine.Step();
+  EXPECT_FALSE(touch.MayStillTap(touch.Fingers()[1])) << "coming back does not make it a tap again";
+  engine.StepSeconds(touch.Settings().tapTime + 0.05);
+  EXPECT_FALSE(touch.MayStillTap(touch.Fingers()[0])) << "held past the tap time";
+}
+
+}  // namespace
