@@ -13,18 +13,24 @@
 // The item's scene object carries an Outline and a RigidBody beside this component, and MeshColliders
 // on layer 10 (Layers::Item) on it or its descendants. When created, the item adds the touch
 // package's SelectableByFinger and FingerTap to its object and listens to them:
-//   tap mode   a tap toggles the item's selection; selecting raises ItemTapEvent, and a selected item
-//              that can merge with the tapped one runs the merge with itself as first input (an
-//              item that cannot merge with it clears both selections). A press held for 0.08 s
-//              drags the item, but its drop merges nothing.
+//   tap mode   a tap (a press released within the touch package's tap time and movement) toggles
+//              the item's selection, however long it was held; selecting raises ItemPickEvent and
+//              ItemTapEvent, and the selected item that can merge with the tapped one runs the
+//              merge with itself as first input. One that cannot lets go of its selection, and the
+//              pair raises WrongPairEvent: both wobble and the tapped item stays selected. A press
+//              that can no longer be a tap (held past the tap time or moved too far, and at least
+//              kDragDelay) drags the item, but its drop merges nothing.
 //   drag mode  a finger drags the item at once; the item under it shows CanMerge or CannotMerge, and
-//              the drop merges the two when they can.
-// A dragged item hovers 2.4 m above the ground point under the finger. An item that is merging
-// takes part in no other merge, and a selection that fails to pair goes back to the standard
-// outline at once. The merge sequence (MergeSequence.cpp): both inputs are drawn to the merge
-// point in 0.24 s, the result is made and collects the inputs' parts; a finished result (complete,
-// no result of its own) is shown spinning and ItemCompleteEvent follows 0.8 s later, any other is
-// tossed back into play and MergeEvent is raised at once. Main thread only.
+//              the drop merges the two when they can (WrongPairEvent when they cannot).
+// Picking (a selection or the start of a drag) raises ItemPickEvent, and a drag that ends without a
+// merge ItemDropEvent. A dragged item hovers kDragHeight above the ground on the camera's ray
+// through the finger, so it stays under the finger on the screen. The items talk only through the
+// bus and each other's public operations.
+//
+// An item is in play until it enters a merge (MergeSequence.h: it is frozen and takes part in no
+// other merge; if its partner goes away during the approach it comes back into play) or is shown
+// as a finished item: an item on display, or sent to its place on the shelf afterwards, is out of
+// play for good and can't be picked or merged again. Main thread only.
 #pragma once
 
 #include <array>
@@ -36,9 +42,11 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ray.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Template.h"
 #include "engine/physics/PhysicsQuery.h"
+#include "engine/tween/Tween.h"
 #include "game/items/ItemData.h"
 
 namespace engine {
@@ -53,6 +61,7 @@ struct FingerSelection;
 class Variables;
 struct ItemVars;
 struct ItemTapEvent;
+struct WrongPairEvent;
 
 class AItem : public engine::Component {
   M3D_TYPE(AItem, engine::Component)
@@ -70,8 +79,10 @@ class AItem : public engine::Component {
 
   /// Height in metres at which a dragged item hovers.
   static constexpr float kDragHeight = 2.4f;
-  /// Seconds a tap-mode press must last to turn into a drag.
+  /// Seconds a tap-mode press lasts at least before it can turn into a drag.
   static constexpr float kDragDelay = 0.08f;
+  /// Seconds of the wobble that tells a wrong pair.
+  static constexpr float kWobbleSeconds = 0.35f;
 
   AItem();
   ~AItem() override;
@@ -89,6 +100,8 @@ class AItem : public engine::Component {
   const engine::TemplateRef<AItem>& GetResult() const { return result_; }
   /// True when the result template's item is a composite.
   bool HasComplexResult() const;
+  /// True for a composite item (one made of part slots).
+  virtual bool IsComposite() const { return false; }
 
   /// The kinds of the item's parts (only the present ones with onlyActive), as a new list.
   virtual ItemDataList GetChildrenData(bool onlyActive) const = 0;
@@ -96,10 +109,34 @@ class AItem : public engine::Component {
   virtual bool IsComplete() const = 0;
 
   /// Starts the merge sequence with this item as first input. False (with a warning) when either
-  /// item is already merging, the two are one item, or this one is not active.
+  /// item is out of play (merging, finished or leaving), the two are one item, or this one is not
+  /// active.
   bool StartMerge(AItem& other);
 
-  // State, as the item's look and the tests read it.
+  // The merge sequence's calls on its inputs and its result.
+  /// The merge result: a new item from this item's result template, else from other's, as a
+  /// sibling of this item at (0, 10, 0); this item itself when neither has one.
+  AItem* Merge(AItem& other);
+  /// Lets a fresh merge result take in what the two inputs bring (input1 ran the merge).
+  void CollectFrom(AItem& input1, AItem& input2) { Init(input1, input2); }
+  /// Takes the item out of play for a merge: no drag, no selection, kinematic, colliders off.
+  void EnterMerge();
+  /// Puts an item that was in a merge back into play: colliders on, moved by physics again,
+  /// unselected, with the standard outline.
+  void ReturnToPlay();
+  /// Marks the item as a finished item on display: out of play for good (no colliders, no touch),
+  /// kinematic; `displayOrder` numbers the finished items of its level from 0.
+  void ShowAsFinished(int displayOrder);
+  /// The finished item leaves the display spot for `place`, shrinking to `scale`, after `delay`
+  /// seconds; a second call (the level's, after the merge sequence's) moves it again, harmlessly.
+  void LeaveDisplay(glm::vec3 place, float scale, float delay, float seconds);
+  /// Shakes the item briefly on the spot (a wrong pair); nothing for an item out of play or in
+  /// flight.
+  void Wobble();
+
+  // State, as the item's look, the level, the bot and the tests read it.
+  /// Can be picked and merged: active, not merging, not finished and not leaving.
+  bool IsInPlay() const;
   /// Selected by a tap in tap mode.
   bool IsSelected() const { return isSelected_; }
   /// A finger drags the item.
@@ -108,10 +145,20 @@ class AItem : public engine::Component {
   AItem* DragOver() const { return dragNDropOver_.Get(); }
   /// The item is in a merge sequence (as either input) and takes part in no other.
   bool IsMerging() const { return merging_; }
+  /// The item was shown as a finished item (and is out of play for good).
+  bool IsFinished() const { return displayOrder_ >= 0; }
+  /// The finished item still stands at the display spot.
+  bool IsOnDisplay() const { return onDisplay_; }
+  /// The finished item's number among its level's finished items, from 0; -1 when not finished.
+  int DisplayOrder() const { return displayOrder_; }
+  /// The item is wobbling.
+  bool IsWobbling() const { return wobble_.IsActive(); }
   /// The outline style shown now.
   OutlineStyle CurrentOutlineStyle() const { return outlineStyle_; }
   /// The outline colour chosen at creation.
   glm::vec4 OutlineColor() const { return outlineColor_; }
+  /// The item tuning values (the defaults when Main has none).
+  const ItemVars& Vars() const;
 
  protected:
   /// Called once on a fresh merge result with the two merged items, input1 the one that ran it.
@@ -132,23 +179,28 @@ class AItem : public engine::Component {
 
  private:
   bool CanMerge(const AItem& other) const;
-  /// The merge result: a new item from a result template, or this item when there is none.
-  AItem* Merge(AItem& other);
-  engine::Routine MergeCo(engine::Ref<AItem> thisItem, engine::Ref<AItem> otherItem);
 
-  // Selection and dragging (ItemSelection.cpp).
+  // Picking: touch callbacks, the tap selection and the drag.
   void OnSelected(const engine::Finger& finger);
   engine::Routine SelectedCo(std::uint64_t fingerSerial);
   void SetDragged(std::uint64_t fingerSerial);
   void OnDeselected(const engine::FingerSelection& selection);
   void OnTapped(const engine::Finger& finger);
-  void SomeItemTapped(ItemTapEvent& eventdata);
+  void Select();
+  void Deselect();
+  void EndDrag();
   void FollowFinger();
+  AItem* ProbeUnder(const engine::Ray& ray);
+
+  // Bus handlers.
+  void SomeItemTapped(ItemTapEvent& eventdata);
+  void SomePairWasWrong(WrongPairEvent& eventdata);
+
   void SetOutline(OutlineStyle outlineStyle);
   glm::vec4 GetOutlineColor() const;
   void SetCollidersActive(bool active);
+  void SetTouchActive(bool active);
   bool DragNDropMode() const;
-  const ItemVars& Vars() const;
 
   std::shared_ptr<ItemData> data_;  // set in data
   engine::Ref<engine::Outline> outline_;
@@ -161,9 +213,12 @@ class AItem : public engine::Component {
   std::optional<std::uint64_t> fingerDrag_;  // the dragging finger's serial (fingers live one frame)
   std::shared_ptr<Variables> variables_;
   engine::Ref<AItem> dragNDropOver_;
-  std::array<engine::RayHit, 10> dragNDropHits_{};  // kept for a probe that wants more than one hit
+  std::array<engine::RayHit, 10> dragNDropHits_{};  // the drag probe's hits, nearest first
   glm::vec4 outlineColor_{1.0f};
   OutlineStyle outlineStyle_ = OutlineStyle::Standard;
+  engine::Tween wobble_;
   bool merging_ = false;
+  bool onDisplay_ = false;
+  int displayOrder_ = -1;
   bool subscribed_ = false;
 };

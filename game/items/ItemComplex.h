@@ -29,6 +29,7 @@ class ItemComplex : public AItem {
     engine::Ref<engine::SceneObject> child;
   };
 
+  bool IsComposite() const override { return true; }
   /// With onlyActive, a copy of the present part kinds (in arrival order); otherwise the slot
   /// kinds (before setup: the kinds of the part items on the active descendants).
   ItemDataList GetChildrenData(bool onlyActive) const override;

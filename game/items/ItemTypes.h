@@ -1,5 +1,5 @@
 // Registration of the item classes with the field registry, so that files can name them.
 #pragma once
 
-/// Registers ItemData, Item and ItemComplex.
+/// Registers ItemData, Item, ItemComplex and MergeSequence.
 void RegisterItemTypes();

@@ -37,8 +37,7 @@ class Level : public engine::Component {
 
   /// Seconds between reaching a goal and setting the next one.
   static constexpr float kPackDelay = 0.8f;
-  /// Where a finished item that does not end the level is sent, in world metres, and how.
-  static constexpr glm::vec3 kAwayPosition{-2.42f, 2.52f, 2.21f};
+  /// How a finished item that does not end the level is sent to its shelf place (DisplayPlaces.h).
   static constexpr float kAwayDelay = 0.4f;
   static constexpr float kAwaySeconds = 0.2f;
   static constexpr float kAwayScale = 0.2f;

@@ -1,11 +1,52 @@
 #include "game/items/AItem.h"
 
 #include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <numbers>
 
+#include "base/bus/CentralBus.h"
+#include "base/core/Layers.h"
+#include "base/extensions/ColliderExtension.h"
+#include "base/extensions/LayerMaskExtensions.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/outline/Outline.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
-#include "game/items/ItemComplex.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
+#include "engine/touch/FingerTap.h"
+#include "engine/touch/SelectableByFinger.h"
+#include "engine/touch/Touch.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/Tweens.h"
+#include "game/events/GameEvents.h"
+#include "game/items/MergeSequence.h"
+#include "game/main/Main.h"
+#include "game/settings/Variables.h"
+
+namespace {
+
+using Tovik::Base::CentralBus;
+
+constexpr float kProbeDistance = 50.0f;
+constexpr glm::vec3 kDropPush{0.0f, -6.0f, 0.0f};
+// The wobble: a few swings about the world's forward axis (side to side on the screen), dying out.
+constexpr float kWobbleDegrees = 14.0f;
+constexpr float kWobbleSwings = 3.0f;
+constexpr float kWobbleMaxSpeed = 0.5f;  // metres per second
+
+template <class T>
+T* GetOrAdd(engine::SceneObject& object) {
+  T* found = object.GetComponent<T>();
+  return found ? found : object.AddComponent<T>();
+}
+
+}  // namespace
 
 void AItem::Describe(engine::TypeBuilder<AItem>& type) {
   type.Field("data", &AItem::data_);
@@ -17,6 +58,8 @@ AItem::~AItem() = default;
 
 engine::RigidBody* AItem::Body() const { return body_.Get(); }
 
+// ---- Merge rules -------------------------------------------------------------------------------
+
 bool AItem::CanBeMerged(const AItem& item0, const AItem& item1) {
   return item0.CanMerge(item1) || item1.CanMerge(item0);
 }
@@ -25,7 +68,7 @@ bool AItem::CompareData(const std::shared_ptr<ItemData>& otherData) const {
   return otherData != nullptr && otherData == data_;
 }
 
-bool AItem::HasComplexResult() const { return dynamic_cast<const ItemComplex*>(result_.Get()) != nullptr; }
+bool AItem::HasComplexResult() const { return result_ && result_->IsComposite(); }
 
 bool AItem::CanMerge(const AItem& other) const {
   // An item without a kind matches nothing: every item is expected to have one.
@@ -53,4 +96,348 @@ AItem* AItem::Merge(AItem& other) {
     return this;
   }
   return item;
+}
+
+// ---- Wiring --------------------------------------------------------------------------------------
+
+void AItem::OnCreate() {
+  engine::SceneObject& object = Owner();
+  outline_ = object.GetComponent<engine::Outline>();
+  if (engine::Outline* outline = outline_.Get()) {
+    for (engine::MeshRenderer* renderer : object.GetComponentsInChildren<engine::MeshRenderer>(true)) {
+      outline->AddRenderer(*renderer);
+    }
+  } else {
+    engine::Log::Warning("AItem::OnCreate(): " + object.Name() + " has no Outline");
+  }
+  isSelected_ = false;
+
+  engine::SelectableByFinger* selectable = GetOrAdd<engine::SelectableByFinger>(object);
+  selectableByFinger_ = selectable;
+  selectable->onSelectedWithFinger.AddListener(this, &AItem::OnSelected);
+  selectable->onDeselected.AddListener(this, &AItem::OnDeselected);
+  engine::FingerTap* tap = GetOrAdd<engine::FingerTap>(object);
+  fingerTap_ = tap;
+  tap->onFingerTap.AddListener(this, &AItem::OnTapped);
+  tap->requiredSelectable = selectable;
+
+  body_ = object.GetComponent<engine::RigidBody>();
+  colliders_.clear();
+  for (engine::MeshCollider* collider : object.GetComponentsInChildren<engine::MeshCollider>(false)) {
+    colliders_.emplace_back(collider);
+  }
+
+  Main* main = Main::Instance();
+  variables_ = main ? main->Variables() : nullptr;
+  if (!variables_)
+    engine::Log::Warning("AItem::OnCreate(): no Variables from Main; " + object.Name() + " uses defaults");
+
+  outlineColor_ = GetOutlineColor();
+  SetOutline(OutlineStyle::Standard);
+  if (engine::Outline* outline = outline_.Get()) outline->front.color = outlineColor_;
+
+  CentralBus::Subscribe<ItemTapEvent>({this, &AItem::SomeItemTapped}, 0);
+  CentralBus::Subscribe<WrongPairEvent>({this, &AItem::SomePairWasWrong}, 0);
+  subscribed_ = true;
+}
+
+void AItem::OnDestroy() {
+  if (!subscribed_) return;
+  CentralBus::Unsubscribe<ItemTapEvent>({this, &AItem::SomeItemTapped}, 0);
+  CentralBus::Unsubscribe<WrongPairEvent>({this, &AItem::SomePairWasWrong}, 0);
+  subscribed_ = false;
+}
+
+const ItemVars& AItem::Vars() const {
+  static const ItemVars defaults;
+  return variables_ ? variables_->item : defaults;
+}
+
+bool AItem::DragNDropMode() const {
+  return variables_ && variables_->gameplay.merge == GameplayVars::Merge::DragNDrop;
+}
+
+bool AItem::IsInPlay() const {
+  if (merging_ || IsFinished() || !IsActiveAndEnabled() || IsDestroyQueued()) return false;
+  for (const engine::SceneObject* o = &Owner(); o != nullptr; o = o->Parent()) {
+    if (o->IsDestroyQueued()) return false;
+  }
+  return true;
+}
+
+// ---- Outline -------------------------------------------------------------------------------------
+
+glm::vec4 AItem::GetOutlineColor() const {
+  return IsComposite() || HasComplexResult() ? Vars().outlineFancy : Vars().outlineStd;
+}
+
+void AItem::SetOutline(OutlineStyle outlineStyle) {
+  outlineStyle_ = outlineStyle;
+  engine::Outline* outline = outline_.Get();
+  if (!outline) return;
+  const ItemVars& vars = Vars();
+  glm::vec4 fill{0.0f};
+  switch (outlineStyle) {
+    case OutlineStyle::Standard:
+      break;
+    case OutlineStyle::Selected:
+      fill = vars.fillSelected;
+      break;
+    case OutlineStyle::CanMerge:
+      fill = vars.fillCanMerge;
+      break;
+    case OutlineStyle::CannotMerge:
+      fill = vars.fillNotMerge;
+      break;
+  }
+  const char* path = outlineStyle == OutlineStyle::Standard ? engine::Outline::kEmptyFillShader
+                                                            : engine::Outline::kColorFillShader;
+  if (engine::Assets* assets = engine::Assets::Current()) {
+    outline->front.fill.shader = assets->Load<engine::Shader>(path);
+  }
+  outline->front.fill.SetColor(fill);
+}
+
+// ---- In play, in a merge, on display -------------------------------------------------------------
+
+void AItem::SetCollidersActive(bool active) {
+  for (auto& collider : colliders_) {
+    if (engine::MeshCollider* live = collider.Get()) live->SetEnabled(active);
+  }
+}
+
+void AItem::SetTouchActive(bool active) {
+  if (engine::SelectableByFinger* selectable = selectableByFinger_.Get()) selectable->SetEnabled(active);
+  if (engine::FingerTap* tap = fingerTap_.Get()) tap->SetEnabled(active);
+}
+
+bool AItem::StartMerge(AItem& other) {
+  if (&other == this || !IsInPlay() || !other.IsInPlay()) {
+    engine::Log::Warning("AItem::StartMerge(): " + Owner().Name() + " and " + other.Owner().Name() +
+                         " cannot start a merge (one item, or not both in play)");
+    return false;
+  }
+  return MergeSequence::Start(*this, other) != nullptr;
+}
+
+void AItem::EnterMerge() {
+  if (selected_.IsRunning()) StopRoutine(selected_);
+  fingerDrag_.reset();
+  if (AItem* over = dragNDropOver_.Get()) over->SetOutline(OutlineStyle::Standard);
+  dragNDropOver_.Reset();
+  wobble_.Complete();
+  merging_ = true;
+  if (engine::RigidBody* body = body_.Get()) body->SetKinematic(true);
+  SetCollidersActive(false);
+}
+
+void AItem::ReturnToPlay() {
+  merging_ = false;
+  isSelected_ = false;
+  if (engine::RigidBody* body = body_.Get()) {
+    body->SetKinematic(false);
+    body->SetUseGravity(true);
+  }
+  SetCollidersActive(true);
+  SetOutline(OutlineStyle::Standard);
+}
+
+void AItem::ShowAsFinished(int displayOrder) {
+  merging_ = false;
+  isSelected_ = false;
+  displayOrder_ = std::max(displayOrder, 0);
+  onDisplay_ = true;
+  if (engine::RigidBody* body = body_.Get()) body->SetKinematic(true);
+  SetCollidersActive(false);
+  SetTouchActive(false);
+  SetOutline(OutlineStyle::Standard);
+}
+
+void AItem::LeaveDisplay(glm::vec3 place, float scale, float delay, float seconds) {
+  onDisplay_ = false;
+  engine::Sequence away = engine::Tweens::NewSequence();
+  away.Append(engine::Tweens::Move(Owner(), place, seconds).SetEase(engine::Ease::InOutSine))
+      .Join(engine::Tweens::Scale(Owner(), scale, seconds).SetEase(engine::Ease::InOutSine));
+  away.SetDelay(delay);
+}
+
+void AItem::Wobble() {
+  if (!IsInPlay() || wobble_.IsActive()) return;
+  engine::RigidBody* body = body_.Get();
+  // An item in flight (one just dropped, say) is left to fall: only items at rest wobble.
+  if (body && !body->IsKinematic() && glm::length(body->Velocity()) > kWobbleMaxSpeed) return;
+  const bool wasKinematic = body && body->IsKinematic();
+  // Physics owns a dynamic body's pose: the body holds still while its transform swings.
+  if (body) body->SetKinematic(true);
+  const glm::quat rest = GetTransform().Rotation();
+  auto swing = std::make_shared<float>(0.0f);
+  wobble_ = engine::Tweens::Float(
+      this, [swing] { return *swing; },
+      [this, swing, rest](float t) {
+        *swing = t;
+        const float degrees =
+            kWobbleDegrees * (1.0f - t) * std::sin(t * kWobbleSwings * 2.0f * std::numbers::pi_v<float>);
+        GetTransform().SetRotation(glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f)) * rest);
+      },
+      1.0f, kWobbleSeconds);
+  wobble_.SetEase(engine::Ease::Linear).OnComplete([this, rest, wasKinematic] {
+    GetTransform().SetRotation(rest);
+    // An item that entered a merge meanwhile stays as the merge left it.
+    if (engine::RigidBody* b = body_.Get(); b && !merging_ && !IsFinished()) b->SetKinematic(wasKinematic);
+  });
+}
+
+// ---- Picking -------------------------------------------------------------------------------------
+
+void AItem::OnSelected(const engine::Finger& finger) {
+  if (!IsInPlay()) return;
+  if (DragNDropMode()) {
+    SetDragged(finger.serial);
+  } else {
+    selected_ = StartRoutine(SelectedCo(finger.serial));
+  }
+}
+
+engine::Routine AItem::SelectedCo(std::uint64_t fingerSerial) {
+  co_await engine::WaitSeconds(kDragDelay);
+  // A press that may still end as a tap is a tap in the making, not a drag: the item stays put.
+  co_await engine::WaitUntil([fingerSerial] {
+    engine::Touch* touch = engine::Touch::Current();
+    const engine::Finger* finger = touch ? touch->FindFinger(fingerSerial) : nullptr;
+    return !finger || !touch->MayStillTap(*finger);
+  });
+  engine::Touch* touch = engine::Touch::Current();
+  const engine::Finger* finger = touch ? touch->FindFinger(fingerSerial) : nullptr;
+  if (finger && !finger->wentUp && IsInPlay()) SetDragged(fingerSerial);
+}
+
+void AItem::SetDragged(std::uint64_t fingerSerial) {
+  fingerDrag_ = fingerSerial;
+  if (engine::RigidBody* body = body_.Get()) body->SetUseGravity(false);
+  if (DragNDropMode()) {
+    Selected();
+    SetOutline(OutlineStyle::Selected);
+  }
+  CentralBus::Raise(ItemPickEvent{{}, this, GetTransform().Position()});
+}
+
+void AItem::OnPhysicsStep() {
+  if (fingerDrag_) FollowFinger();
+}
+
+void AItem::FollowFinger() {
+  engine::Touch* touch = engine::Touch::Current();
+  const engine::Finger* finger = touch ? touch->FindFinger(*fingerDrag_) : nullptr;
+  if (!finger) return;
+  const engine::Ray ray = finger->GetRay();
+  // The hover point is where the ray through the finger meets the plane at the hover height, so the
+  // item shows under the finger; the ray meets it ahead of its origin only when it points down to it.
+  if (ray.direction.y != 0.0f) {
+    const float distance = (kDragHeight - ray.origin.y) / ray.direction.y;
+    if (distance > 0.0f) {
+      if (engine::RigidBody* body = body_.Get()) body->MovePosition(ray.PointAt(distance));
+    }
+  }
+  if (!DragNDropMode()) return;
+
+  AItem* candidate = ProbeUnder(ray);
+  if (candidate == dragNDropOver_.Get()) return;
+  if (candidate) {
+    candidate->Selected();
+    candidate->SetOutline(CanBeMerged(*this, *candidate) ? OutlineStyle::CanMerge
+                                                         : OutlineStyle::CannotMerge);
+  }
+  if (AItem* previous = dragNDropOver_.Get()) {
+    previous->Deselected();
+    previous->SetOutline(OutlineStyle::Standard);
+  }
+  dragNDropOver_ = candidate;
+}
+
+AItem* AItem::ProbeUnder(const engine::Ray& ray) {
+  engine::PhysicsWorld* physics = engine::PhysicsWorld::Current();
+  if (!physics) return nullptr;
+  // The dragged item sits on the ray itself: the candidate is the nearest other item along it.
+  const engine::LayerMask itemMask{Tovik::Base::LayerMaskExtensions::Mask(Tovik::Base::Layers::Item)};
+  const int hits = physics->RayCastInto(ray, dragNDropHits_, kProbeDistance, itemMask);
+  for (int i = 0; i < hits; ++i) {
+    const engine::RayHit& hit = dragNDropHits_[static_cast<std::size_t>(i)];
+    AItem* found = nullptr;
+    if (!hit.collider || !Tovik::Base::ColliderExtension::TryGetComponentOnBody(*hit.collider, found))
+      continue;
+    if (found == this) continue;
+    return found->IsInPlay() ? found : nullptr;
+  }
+  return nullptr;
+}
+
+void AItem::EndDrag() {
+  fingerDrag_.reset();
+  if (engine::RigidBody* body = body_.Get()) {
+    body->SetUseGravity(true);
+    body->AddForce(kDropPush, engine::ForceMode::VelocityChange);
+  }
+}
+
+void AItem::OnDeselected(const engine::FingerSelection& /*selection*/) {
+  // A press let go before it became a drag drags nothing later.
+  if (selected_.IsRunning()) StopRoutine(selected_);
+  if (!fingerDrag_) return;
+  EndDrag();
+  Deselected();
+  const bool dragMode = DragNDropMode();
+  AItem* over = dragNDropOver_.Get();
+  dragNDropOver_.Reset();
+  if (over) over->SetOutline(OutlineStyle::Standard);
+  SetOutline(!dragMode && isSelected_ ? OutlineStyle::Selected : OutlineStyle::Standard);
+  if (dragMode && over && over->IsInPlay() && IsInPlay()) {
+    if (CanBeMerged(*this, *over)) {
+      StartMerge(*over);
+      return;
+    }
+    CentralBus::Raise(WrongPairEvent{{}, this, over});
+  }
+  CentralBus::Raise(ItemDropEvent{{}, this, GetTransform().Position()});
+}
+
+void AItem::OnTapped(const engine::Finger& /*finger*/) {
+  if (DragNDropMode() || fingerDrag_ || !IsInPlay()) return;
+  if (selected_.IsRunning()) StopRoutine(selected_);
+  if (isSelected_) {
+    Deselect();
+    return;
+  }
+  Select();
+  CentralBus::Raise(ItemPickEvent{{}, this, GetTransform().Position()});
+  CentralBus::Raise(ItemTapEvent{{}, this, false});
+}
+
+void AItem::Select() {
+  isSelected_ = true;
+  Selected();
+  SetOutline(OutlineStyle::Selected);
+}
+
+void AItem::Deselect() {
+  isSelected_ = false;
+  Deselected();
+  SetOutline(OutlineStyle::Standard);
+}
+
+void AItem::SomeItemTapped(ItemTapEvent& eventdata) {
+  AItem* other = eventdata.item;
+  if (!isSelected_ || other == nullptr || other == this) return;
+  // Items already on their way into a merge (or on display) take part in no other.
+  if (!IsInPlay() || !other->IsInPlay()) return;
+  if (CanBeMerged(*this, *other)) {
+    StartMerge(*other);
+    return;
+  }
+  // The new pick wins: this item lets go, and both show that the pair was wrong.
+  Deselect();
+  CentralBus::Raise(WrongPairEvent{{}, this, other});
+}
+
+void AItem::SomePairWasWrong(WrongPairEvent& eventdata) {
+  if (eventdata.first.Get() == this || eventdata.second.Get() == this) Wobble();
 }

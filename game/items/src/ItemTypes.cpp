@@ -4,9 +4,11 @@
 #include "game/items/Item.h"
 #include "game/items/ItemComplex.h"
 #include "game/items/ItemData.h"
+#include "game/items/MergeSequence.h"
 
 void RegisterItemTypes() {
   engine::TypeRegistry::Register<ItemData>();
   engine::TypeRegistry::Register<Item>();
   engine::TypeRegistry::Register<ItemComplex>();
+  engine::TypeRegistry::Register<MergeSequence>();
 }

@@ -5,10 +5,8 @@
 #include "base/bus/CentralBus.h"
 #include "base/extensions/ComponentExtensions.h"
 #include "engine/core/SceneObject.h"
-#include "engine/tween/Sequence.h"
-#include "engine/tween/Tweens.h"
 #include "game/items/AItem.h"
-#include "game/items/ItemComplex.h"
+#include "game/items/DisplayPlaces.h"
 #include "game/level/ConfettiHat.h"
 
 namespace {
@@ -118,19 +116,17 @@ engine::Routine Level::AddPackCo() {
 
 void Level::ItemCompleted(ItemCompleteEvent& eventdata) {
   const std::vector<AItem*> items = ItemsInPlay();
-  const bool onlyComposites = std::all_of(items.begin(), items.end(), [](const AItem* item) {
-    return dynamic_cast<const ItemComplex*>(item) != nullptr;
-  });
+  const bool onlyComposites =
+      std::all_of(items.begin(), items.end(), [](const AItem* item) { return item->IsComposite(); });
   if (onlyComposites) {
     CentralBus::Raise(LevelDoneEvent{});
     return;
   }
-  if (!eventdata.item) return;
-  engine::SceneObject& finished = eventdata.item->Owner();
-  engine::Sequence away = engine::Tweens::NewSequence();
-  away.Append(engine::Tweens::Move(finished, kAwayPosition, kAwaySeconds).SetEase(engine::Ease::InOutSine))
-      .Join(engine::Tweens::Scale(finished, kAwayScale, kAwaySeconds).SetEase(engine::Ease::InOutSine));
-  away.SetDelay(kAwayDelay);
+  // Each finished item has a shelf place of its own, so two sent away never overlap.
+  if (AItem* finished = eventdata.item) {
+    finished->LeaveDisplay(DisplayPlaces::ShelfPlace(finished->DisplayOrder()), kAwayScale, kAwayDelay,
+                           kAwaySeconds);
+  }
 }
 
 void Level::LevelCompleted(LevelDoneEvent&) {

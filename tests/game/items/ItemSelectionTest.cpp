@@ -74,23 +74,6 @@ TEST_F(TapMode, TappingASelectedItemDeselectsItAndRaisesNothing) {
   EXPECT_EQ(taps, 1);
 }
 
-TEST_F(TapMode, ANonMergeablePairLeavesBothUnselectedAndStandardAtOnce) {
-  Load({{"A", "items/ball.json", {-1.5f, 0.5f, 0.5f}}, {"B", "items/ring.json", {1.5f, 0.3f, 0.5f}}});
-  AItem* a = Find("A");
-  AItem* b = Find("B");
-  TapOn(*a);
-  // A keeps its selection after its own finger lifted; the failed pairing clears it at once.
-  ASSERT_EQ(a->CurrentOutlineStyle(), Style::Selected);
-  TapOn(*b);
-  EXPECT_FALSE(a->IsSelected());
-  EXPECT_FALSE(b->IsSelected());
-  EXPECT_EQ(a->CurrentOutlineStyle(), Style::Standard);
-  EXPECT_EQ(b->CurrentOutlineStyle(), Style::Standard);
-  EXPECT_FALSE(a->IsMerging());
-  engine.StepSeconds(0.5);
-  EXPECT_EQ(Items().size(), 2u);
-}
-
 TEST_F(TapMode, AThirdTapDuringTheApproachPairsNothingWithTheMergingItems) {
   Load({{"A", "items/ball.json", {-1.5f, 0.5f, 0.5f}},
         {"B", "items/ball.json", {1.5f, 0.5f, 0.5f}},
@@ -124,7 +107,7 @@ TEST_F(TapMode, APressHeldPastTheDragDelayLiftsTheItemButItsDropMergesNothing) {
   EXPECT_FALSE(a->IsMerging());
 }
 
-TEST_F(DragMode, TheDraggedItemHoversAtTwoPointFourUnderTheFinger) {
+TEST_F(DragMode, TheDraggedItemHoversAtTwoPointFourOnTheRayThroughTheFinger) {
   Load({{"A", "items/ball.json", {-1.5f, 0.5f, 0.5f}}}, Merge::DragNDrop);
   AItem* a = Find("A");
   const glm::vec3 ground{0.8f, 0.0f, 1.6f};
@@ -133,8 +116,7 @@ TEST_F(DragMode, TheDraggedItemHoversAtTwoPointFourUnderTheFinger) {
   EXPECT_EQ(a->CurrentOutlineStyle(), Style::Selected);
   const glm::vec3 p = a->GetTransform().Position();
   EXPECT_NEAR(p.y, AItem::kDragHeight, 0.05f);
-  EXPECT_NEAR(p.x, ground.x, 0.05f);
-  EXPECT_NEAR(p.z, ground.z, 0.05f);
+  EXPECT_LT(glm::distance(ScreenOf(p), ScreenOf(ground)), 2.0f) << "the item covers the ground under the finger";
 }
 
 TEST_F(DragMode, TheCandidateShowsWhetherItCanMergeAndTheDropDecides) {

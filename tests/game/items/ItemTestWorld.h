@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "base/bus/CentralBus.h"
+#include "base/extensions/ColliderExtension.h"
 #include "engine/core/StartupHooks.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/outline/OutlineTypes.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/testing/TestEngine.h"
 #include "engine/touch/TouchTypes.h"
@@ -35,11 +37,39 @@ inline void RegisterEverything() {
   RegisterBlinkTypes();
 }
 
-/// One item to place: its object name, template and position.
+/// One item to place: its object name, template, position and uniform scale.
 struct Placed {
   std::string name;
   std::string templatePath;
   glm::vec3 position;
+  float scale = 1.0f;
+};
+
+/// Everything the items tell the bus about picking, in order ("pick A", "drop A", "wrong A B",
+/// "snap <composite>").
+struct PickLog {
+  PickLog() {
+    Tovik::Base::CentralBus::Subscribe<ItemPickEvent>({this, &PickLog::OnPick}, 0);
+    Tovik::Base::CentralBus::Subscribe<ItemDropEvent>({this, &PickLog::OnDrop}, 0);
+    Tovik::Base::CentralBus::Subscribe<WrongPairEvent>({this, &PickLog::OnWrong}, 0);
+    Tovik::Base::CentralBus::Subscribe<PartSnapEvent>({this, &PickLog::OnSnap}, 0);
+  }
+  ~PickLog() {
+    Tovik::Base::CentralBus::Unsubscribe<ItemPickEvent>({this, &PickLog::OnPick}, 0);
+    Tovik::Base::CentralBus::Unsubscribe<ItemDropEvent>({this, &PickLog::OnDrop}, 0);
+    Tovik::Base::CentralBus::Unsubscribe<WrongPairEvent>({this, &PickLog::OnWrong}, 0);
+    Tovik::Base::CentralBus::Unsubscribe<PartSnapEvent>({this, &PickLog::OnSnap}, 0);
+  }
+  PickLog(const PickLog&) = delete;
+  PickLog& operator=(const PickLog&) = delete;
+  static std::string NameOf(const engine::Ref<AItem>& item) {
+    return item ? item->Owner().Name() : std::string("?");
+  }
+  void OnPick(ItemPickEvent& e) { log.push_back("pick " + NameOf(e.item)); }
+  void OnDrop(ItemDropEvent& e) { log.push_back("drop " + NameOf(e.item)); }
+  void OnWrong(WrongPairEvent& e) { log.push_back("wrong " + NameOf(e.first) + " " + NameOf(e.second)); }
+  void OnSnap(PartSnapEvent& e) { log.push_back("snap " + NameOf(e.composite)); }
+  std::vector<std::string> log;
 };
 
 /// Counts the merge events on the central bus, with the game time of each.
@@ -81,7 +111,9 @@ class ItemWorld : public ::testing::Test {
       if (!children.empty()) children += ",";
       children += R"({"id": )" + std::to_string(100 + i) + R"(, "name": ")" + p.name + R"(", "template": ")" +
                   p.templatePath + R"(", "position": [)" + std::to_string(p.position.x) + "," +
-                  std::to_string(p.position.y) + "," + std::to_string(p.position.z) + "]}";
+                  std::to_string(p.position.y) + "," + std::to_string(p.position.z) + "], \"scale\": [" +
+                  std::to_string(p.scale) + "," + std::to_string(p.scale) + "," + std::to_string(p.scale) +
+                  "]}";
     }
     // Main survives scene loads: a case that loads the area again keeps the first one.
     const bool hasMain = !engine.GetWorld().FindComponents<Main>().empty();
@@ -121,6 +153,28 @@ class ItemWorld : public ::testing::Test {
   glm::vec2 ScreenOf(glm::vec3 world) { return glm::vec2(engine::Camera::Main()->WorldToScreenPoint(world)); }
   glm::vec2 ScreenOf(const AItem& item) { return ScreenOf(item.GetTransform().Position()); }
   engine::ScriptedInput& Input() { return engine.GetWorld().Service<engine::ScriptedInput>(); }
+
+  /// The item whose body a ray through this screen point hits first, or null.
+  AItem* ItemAt(glm::vec2 screen) {
+    engine::RayHit hit;
+    if (!engine.GetWorld().Service<engine::PhysicsWorld>().RayCast(
+            engine::Camera::Main()->ScreenPointToRay(screen), hit) ||
+        !hit.collider)
+      return nullptr;
+    AItem* found = nullptr;
+    return Tovik::Base::ColliderExtension::TryGetComponentOnBody(*hit.collider, found) ? found : nullptr;
+  }
+  /// The screen pixels within `reach` of `around` where the item shows (seen by ray casts).
+  std::vector<glm::vec2> Footprint(const AItem& item, glm::vec2 around, int reach = 60) {
+    std::vector<glm::vec2> pixels;
+    for (int y = -reach; y <= reach; ++y) {
+      for (int x = -reach; x <= reach; ++x) {
+        const glm::vec2 p = around + glm::vec2(static_cast<float>(x), static_cast<float>(y));
+        if (ItemAt(p) == &item) pixels.push_back(p);
+      }
+    }
+    return pixels;
+  }
 
   /// A quick tap on the item, and a few frames for it to be heard.
   void TapOn(const AItem& item) {

@@ -8,6 +8,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/blink/BlinkFxMaterial.h"
+#include "game/items/DisplayPlaces.h"
 #include "tests/game/items/ItemTestWorld.h"
 
 namespace {
@@ -182,6 +183,56 @@ TEST_F(MergeSequence, AnItemAlreadyMergingRefusesASecondMerge) {
   engine.StepSeconds(0.5);
   EXPECT_EQ(events.mergeTimes.size(), 1u);
   EXPECT_FALSE(c->IsMerging());
+}
+
+TEST_F(MergeSequence, AnInputDestroyedDuringTheApproachLetsTheOtherComeBackIntoPlay) {
+  struct Case {
+    const char* name;
+    bool firstGoes;
+  };
+  const Case cases[] = {{"the first input goes", true}, {"the second input goes", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    itemtest::EventLog events;
+    StartMerge("items/ball.json", "items/ball.json");
+    engine.StepSeconds(0.1);
+    engine::Ref<AItem> survivor = c.firstGoes ? second : first;
+    (c.firstGoes ? first : second)->Owner().Destroy();
+    engine.StepSeconds(0.4);
+    ASSERT_TRUE(survivor);
+    EXPECT_FALSE(survivor->IsMerging());
+    EXPECT_TRUE(survivor->IsInPlay());
+    EXPECT_FALSE(survivor->IsSelected());
+    EXPECT_FALSE(survivor->Body()->IsKinematic());
+    EXPECT_TRUE(events.mergeTimes.empty() && events.completeTimes.empty());
+    EXPECT_EQ(NewItem(), nullptr) << "nothing is made";
+    engine.StepSeconds(1.5);
+    EXPECT_LT(survivor->GetTransform().Position().y, 0.8f) << "it falls back to the floor";
+    EXPECT_EQ(ItemAt(ScreenOf(*survivor)), survivor.Get()) << "its colliders are back";
+    TapOn(*survivor);
+    EXPECT_TRUE(survivor->IsSelected());
+    EXPECT_TRUE(engine.Errors().empty()) << engine.Errors().front();
+  }
+}
+
+TEST_F(MergeSequence, TheFinishedItemOnDisplayMakesRoomForTheNextOne) {
+  Load({{"A", "items/spire.json", {-1.5f, 0.5f, 1.0f}},
+        {"B", "items/spire.json", {1.5f, 0.5f, 1.0f}},
+        {"C", "items/spire.json", {-1.5f, 0.5f, -1.0f}},
+        {"D", "items/spire.json", {1.5f, 0.5f, -1.0f}}});
+  AItem* a = Find("A");
+  AItem* c = Find("C");
+  ASSERT_TRUE(a->StartMerge(*Find("B")));
+  engine.StepSeconds(0.5);
+  // The second finished item comes before the level has had word of the first.
+  ASSERT_TRUE(c->StartMerge(*Find("D")));
+  engine.StepSeconds(1.0);
+  EXPECT_EQ(a->DisplayOrder(), 0);
+  EXPECT_EQ(c->DisplayOrder(), 1);
+  EXPECT_FALSE(a->IsOnDisplay());
+  EXPECT_TRUE(c->IsOnDisplay());
+  EXPECT_NEAR(glm::distance(a->GetTransform().Position(), DisplayPlaces::ShelfPlace(0)), 0.0f, 0.01f);
+  EXPECT_NEAR(glm::distance(c->GetTransform().Position(), DisplayPlaces::kDisplaySpot), 0.0f, 0.01f);
 }
 
 }  // namespace

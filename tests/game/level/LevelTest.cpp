@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/physics/RigidBody.h"
+#include "game/items/DisplayPlaces.h"
 #include "game/items/ItemComplex.h"
 #include "game/level/ConfettiHat.h"
 #include "tests/game/level/LevelTestWorld.h"
@@ -167,7 +168,7 @@ TEST_F(LevelEnd, AFinishedPlainItemIsSentAwayButStaysAndKeepsTheLevelGoing) {
   engine.StepSeconds(0.35);
   EXPECT_NEAR(glm::length(spire->GetTransform().Position() - before), 0.0f, 0.05f) << "it waits 0.4 s";
   engine.StepSeconds(0.35);
-  EXPECT_NEAR(glm::length(spire->GetTransform().Position() - Level::kAwayPosition), 0.0f, 1e-3f);
+  EXPECT_NEAR(glm::length(spire->GetTransform().Position() - DisplayPlaces::ShelfPlace(0)), 0.0f, 1e-3f);
   EXPECT_NEAR(spire->GetTransform().LocalScale().x, Level::kAwayScale, 1e-4f);
   EXPECT_TRUE(spire->Owner().ActiveInHierarchy());
 
