@@ -1,6 +1,7 @@
 // How long a pile of 200 items takes to come to rest: the items (the game's shapes, as mesh
-// colliders on their meshes) fall in a heap onto a box floor, and the counter `sleepSeconds` is the
-// game time until every body sleeps (capped at 30 s). The wall time is that of the whole settling.
+// colliders on their meshes) fall from four layers of a grid into a heap on a box floor, and the counter `sleepSeconds` is the
+// game time until every body sleeps (capped at 30 s), and
+// `awakeAfter3s` how many still move 3 s after the drop. The wall time is that of the whole settling.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -45,20 +46,24 @@ std::vector<std::shared_ptr<engine::Mesh>> ItemMeshes() {
 void BM_PileSleep(benchmark::State& state) {
   const auto meshes = ItemMeshes();
   double sleepSeconds = 0.0;
+  int awakeAfter3s = 0;
   for (auto _ : state) {
     engine::World world;
     world.CreateScene("Bench");
     engine::PhysicsWorld& physics = world.Service<engine::PhysicsWorld>();
     engine::SceneObject* floor = world.CreateObject("Floor");
     floor->GetTransform().SetPosition({0.0f, -0.25f, 0.0f});
-    floor->AddComponent<engine::BoxCollider>()->SetSize({14.0f, 0.5f, 14.0f});
-    std::mt19937 random(7);
+    floor->AddComponent<engine::BoxCollider>()->SetSize({60.0f, 0.5f, 60.0f});
+    std::mt19937 random(static_cast<std::uint32_t>(state.range(0)));
     std::uniform_real_distribution<float> across(-1.5f, 1.5f), turn(0.0f, 6.28f);
     std::vector<engine::RigidBody*> bodies;
     for (int i = 0; i < kItems; ++i) {
       engine::SceneObject* item = world.CreateObject("Item " + std::to_string(i));
       item->SetActive(false);
-      item->GetTransform().SetPosition({across(random), 0.5f + 0.25f * i / 4, across(random)});
+      // Four layers of a jittered 8 x 8 grid (the last one partly filled), as a crowded level.
+      const int cell = i % 64, layer = i / 64;
+      item->GetTransform().SetPosition({(cell % 8 - 3.5f) * 0.9f + across(random) * 0.1f, 0.5f + 0.9f * layer,
+                                        (cell / 8 - 3.5f) * 0.9f + across(random) * 0.1f});
       item->GetTransform().SetRotation(glm::quat(glm::vec3(turn(random), turn(random), 0.0f)));
       item->AddComponent<engine::MeshCollider>()->SetMesh(meshes[i % meshes.size()]);
       bodies.push_back(item->AddComponent<engine::RigidBody>());
@@ -67,15 +72,17 @@ void BM_PileSleep(benchmark::State& state) {
     int steps = 0;
     for (; steps < kMaxSteps; ++steps) {
       physics.StepOnce();
-      bool asleep = true;
-      for (engine::RigidBody* b : bodies) asleep = asleep && b->IsSleeping();
-      if (asleep) break;
+      int awake = 0;
+      for (engine::RigidBody* b : bodies) awake += !b->IsSleeping();
+      if (steps == 150) awakeAfter3s = awake;
+      if (awake == 0) break;
     }
     sleepSeconds = steps * 0.02;
   }
   state.counters["sleepSeconds"] = sleepSeconds;
+  state.counters["awakeAfter3s"] = awakeAfter3s;
 }
 
 }  // namespace
 
-BENCHMARK(BM_PileSleep)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PileSleep)->DenseRange(1, 5)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -37,7 +37,26 @@ RigidBody* PhysicsWorld::Impl::FindBodyFor(const Collider& collider, const Rigid
 
 namespace {
 constexpr float kFriction = 0.6f;
-constexpr float kRollingFriction = 0.02f;
+// Round shapes would roll on for ever on Bullet's defaults; rolling and spinning friction (the
+// lever arm of the resistance, in metres) lets balls, capsules and cylinders come to rest. Other
+// shapes stop by themselves, and the extra contact rows would only slow the solver down.
+constexpr float kRollingFriction = 0.05f;
+// A body falls asleep once it has moved slower than these for the world's deactivation time.
+// Above Bullet's defaults (0.8 m/s, 1 rad/s) so that the small kicks inside a settled pile do not
+// keep the whole pile awake.
+constexpr float kLinearSleep = 1.0f;
+constexpr float kAngularSleep = 1.5f;
+
+bool IsRound(const btCollisionShape& shape) {
+  switch (shape.getShapeType()) {
+    case SPHERE_SHAPE_PROXYTYPE:
+    case CAPSULE_SHAPE_PROXYTYPE:
+    case CYLINDER_SHAPE_PROXYTYPE:
+      return true;
+    default:
+      return false;
+  }
+}
 }  // namespace
 
 PhysicsBody& PhysicsWorld::Impl::CreateBody(SceneObject& object, RigidBody* rigidBody, Collider* own) {
@@ -51,11 +70,8 @@ PhysicsBody& PhysicsWorld::Impl::CreateBody(SceneObject& object, RigidBody* rigi
   btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, b.placeholder.get());
   b.body = std::make_unique<btRigidBody>(info);
   b.body->setUserPointer(&b);
-  // Round shapes would roll on for ever on Bullet's defaults; a little rolling and spinning
-  // friction lets balls and capsules come to rest, as players expect.
   b.body->setFriction(kFriction);
-  b.body->setRollingFriction(kRollingFriction);
-  b.body->setSpinningFriction(kRollingFriction);
+  b.body->setSleepingThresholds(kLinearSleep, kAngularSleep);
   const Transform& t = object.GetTransform();
   b.lastPosition = t.Position();
   b.lastRotation = t.Rotation();
@@ -126,6 +142,10 @@ void PhysicsWorld::Impl::Rebuild(PhysicsBody& b) {
     shape = b.compound.get();
   }
   b.body->setCollisionShape(shape);
+  bool round = false;
+  for (const Collider* c : parts) round = round || IsRound(*c->shape_);
+  b.body->setRollingFriction(round ? kRollingFriction : 0.0f);
+  b.body->setSpinningFriction(round ? kRollingFriction : 0.0f);
   ApplySettings(b);
   AddToWorld(b);
 }

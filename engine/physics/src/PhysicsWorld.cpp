@@ -11,6 +11,10 @@ namespace engine {
 
 using detail::PhysicsBody;
 
+namespace {
+constexpr float kDeactivationSeconds = 0.5f;
+}  // namespace
+
 PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>(*this)) {
   hookToken_ = world_.AddStageHook(FrameStage::PhysicsStep, [this] { StepOnce(); });
 }
@@ -82,6 +86,9 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
   dynamics.setGravity(btVector3(0.0f, -9.81f, 0.0f));
   // Poses are written back from the bodies' own transforms; interpolation is never used.
   dynamics.setSynchronizeAllMotionStates(false);
+  // How long a body must stay below its sleep thresholds before it sleeps (Bullet's default is
+  // 2 s). Bullet keeps it in one variable for the process; every world sets the same value.
+  gDeactivationTime = kDeactivationSeconds;
   std::fill(std::begin(collideMask), std::end(collideMask), 0xffffffffu);
 }
 
