@@ -6,6 +6,7 @@ precision highp sampler2DShadow;
 in vec3 vNormal;
 in vec4 vShadowPosition;
 in vec2 vUv;
+in vec4 vColor;
 
 uniform vec4 uColor;
 uniform vec3 uLightDirection;  // the way the light travels
@@ -34,5 +35,6 @@ void main() {
   float diffuse = max(dot(n, -uLightDirection), 0.0);
   float shadow = uShadowStrength > 0.0 ? mix(1.0, Visibility(), uShadowStrength) : 1.0;
   vec3 light = uAmbientColor + uLightColor * diffuse * shadow;
-  fragColor = vec4(uColor.rgb * light, uColor.a);
+  vec4 base = uColor * vColor;
+  fragColor = vec4(base.rgb * light, base.a);
 }

@@ -1,8 +1,12 @@
 // Materials: a shader with its main colour and named properties, as a data asset.
 //
 //   {"type": "Material", "shader": "shaders/lit.json", "color": [0.9, 0.2, 0.2, 1],
-//    "floats": [{"name": "uGloss", "value": 0.5}], "vectors": [{"name": "uTint", "value": [1, 1, 1, 1]}]}
-// The main colour goes to the shader's uColor; each property to the uniform of its own name. A
+//    "floats": [{"name": "uGloss", "value": 0.5}], "vectors": [{"name": "uTint", "value": [1, 1, 1, 1]}],
+//    "blend": "alpha"}
+// The main colour goes to the shader's uColor; each property to the uniform of its own name. With
+// "blend" other than "off" a mesh renderer draws the material see-through: after the opaque
+// meshes, far to near, blended by its alpha ("alpha") or added on ("additive"), without writing
+// depth. A
 // material loaded from a file is shared by every renderer that names it: changing it changes them
 // all. Clone() makes a private copy (what MeshRenderer::Materials() hands out). Colours are RGBA
 // in 0..1 as authored.
@@ -15,9 +19,16 @@
 #include <vector>
 
 #include "engine/core/DataAsset.h"
+#include "engine/core/FieldTraits.h"
+#include "engine/render/RenderPass.h"
 #include "engine/render/Shader.h"
 
 namespace engine {
+
+template <>
+struct EnumNames<BlendMode> {
+  static std::vector<std::string_view> Names() { return {"off", "alpha", "additive"}; }
+};
 
 struct MaterialFloat {
   M3D_RECORD(MaterialFloat)
@@ -43,12 +54,15 @@ class Material : public DataAsset {
   glm::vec4 color{1.0f};
   std::vector<MaterialFloat> floats;
   std::vector<MaterialVector> vectors;
+  BlendMode blend = BlendMode::Off;  // how a mesh renderer draws it; see the top
 
   /// A new material with the same shader, colour and properties, owned by the caller; it has no
   /// asset path, and its name says what it was copied from.
   std::shared_ptr<Material> Clone() const;
   /// The name of the material: the asset path, or for a copy the original's name + " (copy)".
   const std::string& Name() const { return name_.empty() ? AssetPath() : name_; }
+  /// Names a material made in code (for the messages that mention it).
+  void SetName(std::string name) { name_ = std::move(name); }
 
   /// Sets (or adds) a float property.
   void SetFloat(std::string_view name, float value);

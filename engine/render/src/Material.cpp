@@ -19,6 +19,7 @@ void Material::Describe(TypeBuilder<Material>& type) {
   type.Field("color", &Material::color);
   type.Field("floats", &Material::floats);
   type.Field("vectors", &Material::vectors);
+  type.Field("blend", &Material::blend);
 }
 
 std::shared_ptr<Material> Material::Clone() const {
@@ -27,6 +28,7 @@ std::shared_ptr<Material> Material::Clone() const {
   copy->color = color;
   copy->floats = floats;
   copy->vectors = vectors;
+  copy->blend = blend;
   copy->name_ = Name() + " (copy)";
   return copy;
 }

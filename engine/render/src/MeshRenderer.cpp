@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render/src/ModelMaterials.h"
+
 namespace engine {
 
 void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& type) {
@@ -11,7 +13,18 @@ void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& type) {
   type.Field("receiveShadows", &MeshRenderer::receiveShadows);
 }
 
+const std::vector<std::shared_ptr<Material>>& MeshRenderer::SharedMaterials() const {
+  if (!materials.empty() || !mesh) return materials;
+  return ModelMaterials(*mesh);
+}
+
+std::shared_ptr<Material> MeshRenderer::SharedMaterial() const {
+  const auto& list = SharedMaterials();
+  return list.empty() ? nullptr : list.front();
+}
+
 std::vector<std::shared_ptr<Material>>& MeshRenderer::Materials() {
+  if (materials.empty() && mesh) materials = ModelMaterials(*mesh);
   for (auto& slot : materials) {
     if (!slot) continue;
     // A copy made here stays; a slot holding anything else (shared or set by code) gets one.
@@ -30,6 +43,24 @@ std::shared_ptr<Material> MeshRenderer::GetMaterial() {
 void MeshRenderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> list) {
   materials = std::move(list);
   ownCopies_.clear();
+}
+
+std::size_t MeshRenderer::DrawCount() const {
+  if (!mesh || mesh->Submeshes().empty()) return 0;
+  return std::max(materials.size(), ModelMaterials(*mesh).size());
+}
+
+MeshRenderer::Draw MeshRenderer::DrawAt(std::size_t i) const {
+  const auto& submeshes = mesh->Submeshes();
+  Draw draw;
+  draw.range = submeshes[std::min(i, submeshes.size() - 1)];
+  if (i < materials.size()) {
+    draw.material = materials[i].get();
+  } else {
+    const auto& own = ModelMaterials(*mesh);
+    if (i < own.size()) draw.material = own[i].get();
+  }
+  return draw;
 }
 
 }  // namespace engine

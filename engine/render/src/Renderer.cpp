@@ -71,6 +71,13 @@ struct FrameUniforms {
   float shadowStrength = 0.0f;
 };
 
+// A see-through mesh's draw, kept for the transparent stage.
+struct SeeThroughDraw {
+  MeshRenderer* renderer;
+  MeshRenderer::Draw draw;
+  float depth;  // along the view, of the renderer's centre
+};
+
 }  // namespace
 
 struct Renderer::Gpu {
@@ -100,6 +107,7 @@ struct Renderer::Gpu {
   GLuint lineVao = 0, lineVbo = 0;
   std::shared_ptr<Shader> shadowShader, lineShader;
   int framesSincePrune = 0;
+  std::vector<SeeThroughDraw> seeThrough;  // this camera's, reused from frame to frame
   bool contextGone = false;  // set when the renderer dies attached: make no GL call then
 
   explicit Gpu(GlApi kind) : api(kind) {
@@ -291,8 +299,9 @@ struct Renderer::Gpu {
     glColorMask(c, c, c, c);
   }
 
+  // Draws `range` of the mesh's indices, or all of them without one.
   void Draw(const Mesh& mesh, const Material& material, const glm::mat4& model, const DrawState& state,
-            const FrameUniforms& frame, bool receiveShadows) {
+            const FrameUniforms& frame, bool receiveShadows, const Submesh* range = nullptr) {
     if (!material.shader) {
       if (warned.insert(Key(material)).second)
         Log::Warning("Renderer: material " + material.Name() + " has no shader; not drawn");
@@ -326,7 +335,13 @@ struct Renderer::Gpu {
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
     ApplyState(state);
     glBindVertexArray(m->vao);
-    glDrawElements(GL_TRIANGLES, m->count, GL_UNSIGNED_INT, nullptr);
+    GLsizei count = m->count;
+    std::size_t first = 0;
+    if (range) {
+      first = std::min<std::size_t>(range->firstIndex, static_cast<std::size_t>(m->count));
+      count = static_cast<GLsizei>(std::min<std::size_t>(range->indexCount, m->count - first));
+    }
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(first * sizeof(std::uint32_t)));
     glBindVertexArray(0);
     ApplyState(DrawState{});
   }
@@ -529,14 +544,25 @@ void Renderer::RenderCamera(Camera& camera) {
     glClear(bits);
   }
 
-  // Opaque meshes.
+  // Opaque meshes; the see-through ones wait for the transparent stage.
+  std::vector<SeeThroughDraw>& seeThrough = gpu.seeThrough;
+  seeThrough.clear();
   for (MeshRenderer* r : renderers) {
-    for (const auto& material : r->SharedMaterials()) {
-      if (material)
-        gpu.Draw(*r->mesh, *material, r->GetTransform().LocalToWorld(), DrawState{}, frame,
-                 r->receiveShadows);
+    const glm::mat4& model = r->GetTransform().LocalToWorld();
+    for (std::size_t i = 0; i < r->DrawCount(); ++i) {
+      const MeshRenderer::Draw draw = r->DrawAt(i);
+      if (!draw.material) continue;
+      if (draw.material->blend != BlendMode::Off) {
+        const glm::vec4 centre = frame.view * model * glm::vec4(r->mesh->Bounds().Center(), 1.0f);
+        seeThrough.push_back({r, draw, centre.z});
+        continue;
+      }
+      gpu.Draw(*r->mesh, *draw.material, model, DrawState{}, frame, r->receiveShadows, &draw.range);
     }
   }
+  // Far to near, so that each blends over what lies behind it.
+  std::stable_sort(seeThrough.begin(), seeThrough.end(),
+                   [](const SeeThroughDraw& a, const SeeThroughDraw& b) { return a.depth > b.depth; });
 
   // Passes of other packages, stage by stage.
   const RenderView view{&camera, frame.view, frame.projection, {0, 0, size.x, size.y}};
@@ -547,6 +573,15 @@ void Renderer::RenderCamera(Camera& camera) {
        {RenderPassStage::AfterOpaque, RenderPassStage::Transparent, RenderPassStage::Overlay}) {
     // A pass may add or remove passes: run over a copy.
     const std::vector<Pass> passes = passes_;
+    if (stage == RenderPassStage::Transparent) {
+      for (const SeeThroughDraw& d : seeThrough) {
+        DrawState state;
+        state.blend = d.draw.material->blend;
+        state.depthWrite = false;
+        gpu.Draw(*d.renderer->mesh, *d.draw.material, d.renderer->GetTransform().LocalToWorld(), state, frame,
+                 d.renderer->receiveShadows, &d.draw.range);
+      }
+    }
     for (const Pass& pass : passes) {
       if (pass.stage == stage) pass.run(view, drawer);
     }
