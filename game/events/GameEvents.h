@@ -29,11 +29,19 @@ struct MergeEvent : Tovik::Base::IEvent {};
 /// Merges counted in the current pack divided by its goal (raised by the level; heard by the panel).
 struct ProgressEvent : Tovik::Base::IEvent {
   float value = 0.0f;
+  int pack = 0;  // the pack the value belongs to, from 0 (it may run past the level's list)
 };
 
 /// A merge produced a finished item (raised by the merge; heard by the level).
 struct ItemCompleteEvent : Tovik::Base::IEvent {
   AItem* item = nullptr;  // valid during the delivery
+};
+
+/// A level was set up and play begins (raised by the level mode; heard by the in-game panel and
+/// the game's camera work).
+struct LevelStartEvent : Tovik::Base::IEvent {
+  int level = 1;  // the level number, from 1
+  int packs = 0;  // the number of packs in the level's list
 };
 
 /// Only composite items remain (raised by the level; heard by the level mode, then the level).

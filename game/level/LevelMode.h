@@ -3,7 +3,8 @@
 // Entering the mode subscribes it to LevelDoneEvent, NextLevelEvent and CameraTransitionEvent and
 // sets up a level: the template for the saved level number (SaveGameManager) is taken from
 // `levelGenerator`, instantiated at the world origin with no rotation as a child of the mode's
-// object, and the in-game panel is shown. When the level is done the saved level number moves on
+// object, the in-game panel is shown, and LevelStartEvent tells the level number and how many packs
+// the level lists. When the level is done the saved level number moves on
 // (SaveGameManager::OnLevelDone(), once per level, so that a player who leaves the game after
 // winning comes back to the next level) and the game-done panel follows 0.8 s later; each
 // LevelDoneEvent shows it once more. A NextLevelEvent destroys the level in play, if any, and sets

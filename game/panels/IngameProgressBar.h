@@ -27,14 +27,14 @@ class IngameProgressBar : public engine::Component {
 
   /// Moves the fill to `progress` (0 to 1) over kFillSeconds.
   void UpdateProgress(float progress);
+  /// Puts the fill at `progress` (0 to 1) at once (a new level's empty bar).
+  void SetProgress(float progress);
 
  protected:
   void OnCreate() override;
   void OnDestroy() override;
 
  private:
-  /// Puts the fill at `progress` (0 to 1) at once.
-  void SetProgress(float progress);
   /// A paused, kept, linear fill tween of `fill` towards `to`; empty without `fill`.
   engine::Tween MakeFillTween(float to);
 };

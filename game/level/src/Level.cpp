@@ -97,7 +97,7 @@ void Level::RaiseProgress() const {
   // number, which no bar can show).
   const float value =
       mergeGoal_ > 0 ? static_cast<float>(mergeCounter_) / static_cast<float>(mergeGoal_) : 1.0f;
-  CentralBus::Raise(ProgressEvent{{}, value});
+  CentralBus::Raise(ProgressEvent{{}, value, packIndex_});
 }
 
 void Level::ItemsMerged(MergeEvent&) {

@@ -73,6 +73,7 @@ void LevelMode::SetupLevel() {
   }
   levelDoneCounted_ = false;
   ShowIngamePanel();
+  Tovik::Base::CentralBus::Raise(LevelStartEvent{{}, number, static_cast<int>(level_->packs.size())});
 }
 
 void LevelMode::Restart() {

@@ -39,7 +39,7 @@ void IngameProgressBar::UpdateProgress(float progress) {
 
 void IngameProgressBar::SetProgress(float progress) {
   if (engine::Image* image = fill.Get()) {
-    fillTween.Pause();
+    fillTween.Kill();
     image->SetFillAmount(std::clamp(progress, 0.0f, 1.0f));
   }
 }

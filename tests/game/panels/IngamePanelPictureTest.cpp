@@ -43,7 +43,7 @@ TEST_F(IngamePanelPicture, TheHalfFilledBarSitsInTheTopBandOverTheScene) {
   EXPECT_TRUE(engine.Errors().empty()) << engine.Errors().front();
 
   // Screen points (pixels, bottom-left origin). At half the reference size: the band covers the
-  // top 115 px, the bar 430 x 36 px centred at x 270 with its bottom 20 px above the band's, and
+  // top 135 px, the bar 430 x 36 px centred at x 270 with its bottom 15 px above the band's, and
   // its fill inset by 4 px.
   const auto at = [&](int x, int y) { return picture.Pixel(x, picture.Height() - 1 - y); };
   const auto near = [](glm::vec4 c, glm::vec3 expected) {
@@ -56,10 +56,10 @@ TEST_F(IngamePanelPicture, TheHalfFilledBarSitsInTheTopBandOverTheScene) {
     glm::ivec2 at;
     glm::vec3 expected;
   } probes[] = {
-      {"fill, near the left end", {70, 883}, fill},
-      {"fill, just short of half", {262, 883}, fill},
-      {"track, just past half", {278, 883}, track},
-      {"track, near the right end", {470, 883}, track},
+      {"fill, near the left end", {70, 858}, fill},
+      {"fill, just short of half", {262, 858}, fill},
+      {"track, just past half", {278, 858}, track},
+      {"track, near the right end", {470, 858}, track},
   };
   for (const auto& probe : probes) {
     SCOPED_TRACE(probe.name);

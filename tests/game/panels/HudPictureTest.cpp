@@ -1,0 +1,87 @@
+// The in-game HUD in the game scene, drawn off-screen: after level 1 ends with a full bar, level 2
+// starts with its number in the band, its packs as dots and an empty bar.
+#include <gtest/gtest.h>
+
+#include <glm/common.hpp>
+
+#include "engine/render/Picture.h"
+#include "engine/render/Renderer.h"
+#include "game/panels/IngamePanel.h"
+#include "tests/engine/render/OffscreenGl.h"
+#include "tests/game/level/LevelTestWorld.h"
+
+namespace {
+
+class HudPicture : public leveltest::LevelWorld {
+ protected:
+  /// Merges pairs of the level in play, as a player would pick them, until the level is done.
+  void PlayToTheEnd(leveltest::BusRecorder& bus) {
+    for (int move = 0; move < 20 && bus.doneTimes.empty(); ++move) {
+      Level* level = CurrentLevel();
+      ASSERT_NE(level, nullptr);
+      const std::vector<AItem*> items = level->ItemsInPlay();
+      bool merged = false;
+      for (std::size_t i = 0; i < items.size() && !merged; ++i) {
+        for (std::size_t j = i + 1; j < items.size() && !merged; ++j) {
+          if (items[i]->IsInPlay() && items[j]->IsInPlay() && AItem::CanBeMerged(*items[i], *items[j]))
+            merged = items[i]->StartMerge(*items[j]);
+        }
+      }
+      engine.StepSeconds(1.5);
+    }
+  }
+};
+
+TEST_F(HudPicture, LevelTwoStartsWithItsNumberAndAnEmptyBarAfterLevelOneFilledIt) {
+  auto window = engine::testing::OpenOffscreenGl();
+  if (!window) GTEST_SKIP() << "no GL context could be made on SDL's off-screen driver (see the log)";
+  engine::Renderer& renderer = engine.GetWorld().Service<engine::Renderer>();
+  renderer.AttachContext(window->Api());
+  LoadGame();
+  engine.StepSeconds(0.5);
+  leveltest::BusRecorder bus;
+  PlayToTheEnd(bus);
+  ASSERT_EQ(bus.doneTimes.size(), 1u);
+  ASSERT_FALSE(bus.progress.empty());
+  EXPECT_FLOAT_EQ(bus.progress.back(), 1.0f) << "level 1 ended with a full bar";
+
+  Tovik::Base::CentralBus::Raise(NextLevelEvent{});  // the game-done panel's next button
+  engine.Step(2);
+  auto* panel = Tovik::Base::UiManager::Instance()->GetCurrentPanelAs<IngamePanel>();
+  ASSERT_NE(panel, nullptr);
+  engine::Picture picture(540, 960);
+  ASSERT_TRUE(picture.ReadPixels(0, 0, 540, 960));
+  renderer.DetachContext();
+  picture.WritePng(::testing::TempDir() + "hud_level2.png");  // to look at
+  EXPECT_TRUE(engine.Errors().empty()) << engine.Errors().front();
+
+  ASSERT_NE(panel->levelLabel.Get(), nullptr);
+  EXPECT_EQ(panel->levelLabel->text, "LEVEL 2");
+  EXPECT_EQ(panel->PacksShown(), 2) << "level 2 lists two packs";
+  EXPECT_EQ(panel->CurrentPack(), 0);
+
+  // Screen points (pixels, bottom-left origin) at half the reference size: the band is the top
+  // 135 px; the label's line is 9 to 44 px from the top, the dots' row 49 to 66, the bar's fill
+  // 103 to 117 from the top, from x 59 to 481.
+  const auto at = [&](int x, int y) { return glm::vec3(picture.Pixel(x, picture.Height() - 1 - y)); };
+  const glm::vec3 fill{0.35f, 0.85f, 0.4f};
+  int fillPixels = 0;
+  for (int x = 62; x < 480; x += 4) {
+    if (glm::all(glm::lessThan(glm::abs(at(x, 960 - 111) - fill), glm::vec3(0.08f)))) ++fillPixels;
+  }
+  EXPECT_EQ(fillPixels, 0) << "the bar starts empty";
+  int labelPixels = 0;
+  for (int y = 960 - 44; y < 960 - 9; ++y) {
+    for (int x = 170; x < 370; ++x) {
+      if (glm::all(glm::greaterThan(at(x, y), glm::vec3(0.9f)))) ++labelPixels;
+    }
+  }
+  EXPECT_GT(labelPixels, 300) << "white glyphs of the level number";
+  // Two dots centred on the band, 28 px apart: the first (current) bright, the second dim.
+  const glm::vec3 current = at(270 - 14, 960 - 57);
+  const glm::vec3 ahead = at(270 + 14, 960 - 57);
+  EXPECT_GT(current.r, 0.9f);
+  EXPECT_LT(ahead.r, current.r - 0.3f);
+}
+
+}  // namespace
