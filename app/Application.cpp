@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/assets/Assets.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/StartupHooks.h"
@@ -89,6 +90,8 @@ bool Application::Boot() {
   parts_->assets = std::make_unique<engine::Assets>(assetsRoot_);
   engine::World& world = *parts_->world;
   world.Service<engine::InputState>();
+  // Headless runs keep the null device: the same sounds, timed on the game clock, and no speakers.
+  if (!options_.headless) world.Service<engine::Audio>().UseDevice(engine::OpenAudioOutput());
   engine::Renderer& renderer = world.Service<engine::Renderer>();
   if (parts_->window) renderer.AttachContext(parts_->window->Api());
 

@@ -33,6 +33,7 @@ enum class FrameStage {
   AfterPhysics, // once per frame after the fixed steps: hand contacts to components
   Animation,    // after routines: tweens, particles, animators
   Cameras,      // after OnLateUpdate: place cameras where their targets ended up
+  Audio,        // mix the frame's sounds for the length of the frame
   Render,       // draw
   Count
 };
@@ -43,6 +44,8 @@ enum class FrameStage {
 class WorldService {
  public:
   virtual ~WorldService() = default;
+  /// The application was paused (true) or resumed (false); called after the components heard it.
+  virtual void OnAppPause(bool /*paused*/) {}
 };
 
 /// Which objects a lookup of every object of a class searches.

@@ -104,10 +104,13 @@ void World::RunFrame(double unscaledDelta) {
   // 8. Cameras follow what moved this frame.
   RunStage(FrameStage::Cameras);
 
-  // 9. Render.
+  // 9. Audio: sounds started this frame are mixed from now on.
+  RunStage(FrameStage::Audio);
+
+  // 10. Render.
   RunStage(FrameStage::Render);
 
-  // 10. End of frame: queued destroys, then scene changes asked for during the frame.
+  // 11. End of frame: queued destroys, then scene changes asked for during the frame.
   FlushDestroyQueue();
   RunEndOfFrameActions();
 
@@ -319,6 +322,7 @@ void World::DeleteComponentNow(Component& component) {
 
 void World::SendAppPause(bool paused) {
   ForEachLive([paused](Component& c) { c.InvokeAppPause(paused); });
+  for (ServiceSlot& slot : services_) slot.service->OnAppPause(paused);
 }
 
 void World::SendAppQuit() {

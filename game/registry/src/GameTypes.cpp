@@ -8,6 +8,7 @@
 #include "base/trail/TrailTypes.h"
 #include "base/values/ValueTypes.h"
 #include "engine/animation/Animator.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/fx/FxTypes.h"
 #include "engine/outline/OutlineTypes.h"
@@ -40,6 +41,7 @@ void RegisterGameTypes() {
   engine::RegisterTouchTypes();
   engine::RegisterOutlineTypes();
   engine::RegisterUiTypes();
+  engine::RegisterAudioTypes();
   Tovik::Base::RegisterModeTypes();
   Tovik::Base::RegisterValueTypes();
   Tovik::Base::RegisterTrailTypes();

@@ -95,6 +95,7 @@ TEST(FrameOrder, OneFrameRunsItsStagesAndHooksInTheDocumentedOrder) {
   };
   const Stage stages[] = {
       {engine::FrameStage::Render, "render"},
+      {engine::FrameStage::Audio, "audio"},
       {engine::FrameStage::Cameras, "cameras"},
       {engine::FrameStage::Animation, "animation"},
       {engine::FrameStage::AfterPhysics, "after physics"},
@@ -120,6 +121,7 @@ TEST(FrameOrder, OneFrameRunsItsStagesAndHooksInTheDocumentedOrder) {
       "animation",
       "A.OnLateUpdate", "B.OnLateUpdate",
       "cameras",
+      "audio",
       "render",
       "B.OnDisable", "B.OnDestroy",
       "end of frame action",
