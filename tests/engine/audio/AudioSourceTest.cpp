@@ -95,3 +95,48 @@ TEST_F(AudioSources, ASourceWithoutAClipSaysSoOnceAndStaysSilent) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sources named in a scene file, with clips by path under a folder of test sounds.
+class AudioSourcesInData : public ::testing::Test {
+ protected:
+  AudioSourcesInData() { engine::RegisterAudioTypes(); }
+  engine::Audio& audio() { return engine.GetWorld().Service<engine::Audio>(); }
+  static std::string Scene(const std::string& clip) {
+    return R"({"objects": [{"name": "Speaker", "components": [{"type": "AudioSource", "clip": ")" + clip +
+           R"(", "volume": 0.7, "playOnCreate": true, "group": "Music", "loop": true}]}]})";
+  }
+
+  engine::TestEngine engine{"tests/engine/audio/data"};
+};
+
+TEST_F(AudioSourcesInData, AClipNamedInDataIsLoadedOnceAndPlays) {
+  engine.LoadSceneJson(R"({"objects": [
+      {"name": "A", "components": [{"type": "AudioSource", "clip": "tone.ogg", "playOnCreate": true}]},
+      {"name": "B", "components": [{"type": "AudioSource", "clip": "tone.ogg", "playOnCreate": true,
+                                    "volume": 0.7, "group": "Music", "loop": true}]}]})");
+  EXPECT_TRUE(engine.Errors().empty());
+  const std::vector<engine::PlayingSound> playing = audio().Playing();
+  ASSERT_EQ(playing.size(), 2u);
+  EXPECT_EQ(playing[0].clip, playing[1].clip) << "one clip per path";
+  EXPECT_EQ(playing[0].clip->AssetPath(), "tone.ogg");
+  EXPECT_EQ(playing[1].settings.group, engine::AudioGroup::Music);
+  EXPECT_TRUE(playing[1].settings.loop);
+  EXPECT_FLOAT_EQ(playing[1].gain, 0.7f);
+}
+
+TEST_F(AudioSourcesInData, AMissingOrDamagedClipIsALocatedErrorAndSilence) {
+  for (const char* file : {"missing.ogg", "cut.ogg", "text.ogg"}) {
+    SCOPED_TRACE(file);
+    engine.Log().Clear();
+    engine.LoadSceneJson(Scene(file));
+    engine.Step();
+    EXPECT_TRUE(audio().Playing().empty());
+    const std::vector<std::string> errors = engine.Errors();
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].find(file), std::string::npos) << errors[0];
+  }
+}
+
+}  // namespace
