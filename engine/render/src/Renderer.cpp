@@ -367,6 +367,14 @@ bool Drawable(const MeshRenderer* r) {
   return r->IsActiveAndEnabled() && r->mesh && !r->mesh->Indices().empty();
 }
 
+bool HasSeeThroughPart(const MeshRenderer& r) {
+  for (std::size_t i = 0; i < r.DrawCount(); ++i) {
+    const Material* material = r.DrawAt(i).material;
+    if (material && material->blend != BlendMode::Off) return true;
+  }
+  return false;
+}
+
 MeshBounds WorldBounds(const MeshRenderer& r) {
   const MeshBounds& local = r.mesh->Bounds();
   const glm::mat4& m = r.GetTransform().LocalToWorld();
@@ -519,7 +527,17 @@ void Renderer::RenderCamera(Camera& camera) {
       for (MeshRenderer* r : renderers) {
         if (!r->castShadows) continue;
         glBindTexture(GL_TEXTURE_2D, 0);
-        gpu.Draw(*r->mesh, depthOnly, r->GetTransform().LocalToWorld(), state, lightFrame, false);
+        const glm::mat4& model = r->GetTransform().LocalToWorld();
+        if (!HasSeeThroughPart(*r)) {
+          gpu.Draw(*r->mesh, depthOnly, model, state, lightFrame, false);
+          continue;
+        }
+        // See-through parts cast no shadow: only the opaque submeshes go into the map.
+        for (std::size_t i = 0; i < std::min(r->DrawCount(), r->mesh->Submeshes().size()); ++i) {
+          const MeshRenderer::Draw draw = r->DrawAt(i);
+          if (!draw.material || draw.material->blend == BlendMode::Off)
+            gpu.Draw(*r->mesh, depthOnly, model, state, lightFrame, false, &draw.range);
+        }
       }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);

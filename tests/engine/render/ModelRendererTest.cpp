@@ -140,24 +140,48 @@ TEST_F(ModelAssets, AModelIsLoadedOncePerPathAndDrawnWithItsOwnMaterialsUnlessSo
   EXPECT_TRUE(engine->Errors().empty());
 }
 
-TEST_F(ModelAssets, ABadModelIsOneLocatedErrorAndNoMesh) {
+TEST_F(ModelAssets, ABadModelReferenceIsOneLocatedErrorAndNoMesh) {
   GltfFile file;
   file.AddTriangles({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 9});
   temp.Write("models/broken.glb", file.Glb());
-  SceneObject* thing = engine->InstantiateJson(
-      R"({"name": "Thing", "components": [{"type": "MeshRenderer", "mesh": "models/broken.glb"},
-                                          {"type": "MeshCollider"}]})");
-  ASSERT_NE(thing, nullptr);
-  EXPECT_FALSE(thing->GetComponent<MeshRenderer>()->mesh);
-  const auto errors = engine->Errors();
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(
-      errors[0].rfind("Assets::Load(): models/broken.glb: accessors[1] (meshes[0].primitives[0].indices): "
-                      "index 9 at element 2 is past the 3 vertices of POSITION (referred to from ",
-                      0),
-      0u)
-      << errors[0];
-  engine->Step(2);  // the object lives on without a mesh
+  GltfFile good;
+  good.AddTriangles({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+  temp.Write("models/good.glb", good.Glb());
+  std::filesystem::create_directories(temp.Root() / "models/folder.glb");
+  struct Case {
+    const char* name;
+    const char* renderer;  // the MeshRenderer's fields
+    std::string error;     // how the one error starts
+  };
+  const Case cases[] = {
+      {"a broken file", R"("mesh": "models/broken.glb")",
+       "Assets::Load(): models/broken.glb: accessors[1] (meshes[0].primitives[0].indices): index 9 at "
+       "element 2 is "
+       "past the 3 vertices of POSITION (referred to from "},
+      {"a missing file", R"("mesh": "models/gone.glb")",
+       "Assets::Load(): models/gone.glb not found in " + temp.Root().string()},
+      {"a folder", R"("mesh": "models/folder.glb")",
+       "Assets::Load(): models/folder.glb: is a folder, not a file"},
+      {"a path out of the assets folder", R"("mesh": "../models/good.glb")",
+       "Assets::Load(): \"../models/good.glb\" is not a path inside the assets folder"},
+      {"a model where a material is expected",
+       R"("mesh": "models/good.glb", "materials": ["models/good.glb"])",
+       "Assets::Load(): models/good.glb is a Mesh file, expected a Material"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine->Log().Clear();
+    SceneObject* thing =
+        engine->InstantiateJson(R"({"name": "Thing", "components": [{"type": "MeshRenderer", )" +
+                                std::string(c.renderer) + R"(}, {"type": "MeshCollider"}]})");
+    ASSERT_NE(thing, nullptr);
+    const auto errors = engine->Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind(c.error, 0), 0u) << errors[0];
+    engine->Step(2);  // the object lives on without what it named
+    thing->Destroy();
+    engine->Step(1);
+  }
 }
 
 TEST_F(ModelAssets, AMeshColliderTakesTheModelsGeometryAndRaysHitIt) {
@@ -273,6 +297,34 @@ TEST_F(ModelPicture, ASeeThroughMaterialShowsWhatLiesBehindIt) {
   const glm::vec4 front = At(picture, {0, 0, 0.5f});
   EXPECT_GT(front.r, 0.15f) << "the red face shows through";
   EXPECT_GT(front.b, 0.15f) << "tinted by the blue pane";
+}
+
+TEST_F(ModelPicture, ASeeThroughPartCastsNoShadow) {
+  GltfFile glass;
+  const int blend = glass.AddMaterial({0.2f, 0.5f, 1, 0.3f}, "BLEND", "Glass");
+  glass.AddTriangles({{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}},
+                     {0, 2, 1, 0, 3, 2}, blend);
+  temp.Write("models/glass.glb", glass.Glb());
+  SceneObject* floor = engine->InstantiateJson(
+      R"({"name": "Floor", "scale": [6, 1, 6], "components": [{"type": "MeshRenderer", "mesh": "meshes/plane.json",
+                                                              "materials": ["materials/white.json"]}]})");
+  SceneObject* pane = engine->InstantiateJson(
+      R"({"name": "Pane", "position": [0, 1, 0], "components": [{"type": "MeshRenderer", "mesh": "models/glass.glb"}]})");
+  ASSERT_TRUE(floor && pane);
+  ASSERT_TRUE(engine->Errors().empty()) << engine->Errors().front();
+  light->GetTransform().SetRotation(Math::FromEuler({90, 0, 0}));  // straight down
+  light->shadowStrength = 1.0f;
+  camera->GetTransform().SetPosition({0, 4, -4});
+  camera->GetTransform().LookAt({0, 0, 0});
+  // On the floor under the pane (seen past its near edge) and beside it.
+  const glm::vec3 under{0.0f, 0.0f, 0.3f}, beside{2.0f, 0.0f, 0.3f};
+  const Picture clear = Shoot("model_glass_shadow.png");
+  EXPECT_NEAR(At(clear, under).g, At(clear, beside).g, 0.2f) << "glass lets the light through";
+  // The same pane made opaque by a material of the renderer's own does cast one.
+  pane->GetComponent<MeshRenderer>()->SetSharedMaterial(
+      engine->GetAssets().Load<Material>("materials/white.json"));
+  const Picture solid = Shoot("model_solid_shadow.png");
+  EXPECT_LT(At(solid, under).g + 0.15f, At(solid, beside).g) << "a solid pane shades the floor";
 }
 
 }  // namespace
