@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "engine/core/World.h"
+#include "engine/outline/Outline.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/touch/FingerTap.h"
 #include "engine/touch/SelectableByFinger.h"
+#include "game/blink/BlinkFxExclude.h"
 
 namespace {
 
@@ -21,7 +24,36 @@ void Remove(engine::Component* component) {
   engine::Destroy(*component);
 }
 
+// Gives `ghost` the renderers of `source` drawn with `material`, and does the same for each child of
+// `source` under a child of `ghost` in the same place; the new renderers go to `outline`.
+void CopyLook(engine::SceneObject& source, engine::SceneObject& ghost, const std::shared_ptr<engine::Material>& material,
+              engine::Outline* outline) {
+  for (engine::MeshRenderer* renderer : source.GetComponents<engine::MeshRenderer>()) {
+    if (!renderer->mesh) continue;
+    auto* copy = ghost.AddComponent<engine::MeshRenderer>();
+    copy->mesh = renderer->mesh;
+    const std::size_t slots = std::max<std::size_t>(1, renderer->mesh->Submeshes().size());
+    copy->SetSharedMaterials(std::vector<std::shared_ptr<engine::Material>>(slots, material));
+    copy->castShadows = false;
+    copy->receiveShadows = false;
+    if (outline) outline->AddRenderer(*copy);
+  }
+  if (ghost.GetComponent<engine::MeshRenderer>() && !ghost.GetComponent<BlinkFxExclude>())
+    ghost.AddComponent<BlinkFxExclude>();
+  engine::World* world = ghost.GetWorld();
+  for (const auto& child : source.Children()) {
+    const engine::Transform& place = child->GetTransform();
+    engine::SceneObject* copy = world->CreateObject(child->Name(), &ghost);
+    copy->SetLayer(child->Layer());
+    copy->GetTransform().SetLocalPositionAndRotation(place.LocalPosition(), place.LocalRotation());
+    copy->GetTransform().SetLocalScale(place.LocalScale());
+    CopyLook(*child, *copy, material, outline);
+  }
+}
+
 }  // namespace
+
+void ItemComplex::Describe(engine::TypeBuilder<ItemComplex>& type) { type.Field("ghostMaterial", &ItemComplex::ghostMaterial); }
 
 void ItemComplex::OnStart() { Setup(); }
 
@@ -38,16 +70,38 @@ void ItemComplex::Setup() {
     Remove(object.GetComponent<engine::SelectableByFinger>());
     Remove(part);
   }
+  ghosts_.clear();
+  if (ghostMaterial) {
+    for (ChildItem& slot : children_) {
+      if (engine::SceneObject* part = slot.child.Get()) ghosts_.emplace_back(MakeGhost(*part));
+    }
+  }
   UpdateVisuals();
   setupComplete_ = true;
 }
 
+engine::SceneObject* ItemComplex::MakeGhost(engine::SceneObject& part) {
+  engine::Transform* parent = part.GetTransform().Parent();
+  engine::SceneObject* ghost =
+      Owner().GetWorld()->CreateObject(part.Name() + " (ghost)", parent ? &parent->Owner() : &Owner());
+  ghost->SetLayer(part.Layer());
+  ghost->GetTransform().SetLocalPositionAndRotation(part.GetTransform().LocalPosition(),
+                                                    part.GetTransform().LocalRotation());
+  ghost->GetTransform().SetLocalScale(part.GetTransform().LocalScale());
+  CopyLook(part, *ghost, ghostMaterial, Owner().GetComponent<engine::Outline>());
+  return ghost;
+}
+
 void ItemComplex::UpdateVisuals() {
   ItemDataList remaining = activeParts_;
-  for (ChildItem& slot : children_) {
-    auto present = std::find(remaining.begin(), remaining.end(), slot.data);
-    if (engine::SceneObject* child = slot.child.Get()) child->SetActive(present != remaining.end());
-    if (present != remaining.end()) remaining.erase(present);
+  for (std::size_t i = 0; i < children_.size(); ++i) {
+    auto present = std::find(remaining.begin(), remaining.end(), children_[i].data);
+    const bool shown = present != remaining.end();
+    if (engine::SceneObject* child = children_[i].child.Get()) child->SetActive(shown);
+    if (i < ghosts_.size()) {
+      if (engine::SceneObject* ghost = ghosts_[i].Get()) ghost->SetActive(!shown);
+    }
+    if (shown) remaining.erase(present);
   }
 }
 

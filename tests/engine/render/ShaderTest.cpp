@@ -16,7 +16,7 @@ namespace {
 TEST(ShaderSources, EveryShaderCompilesAsGlsl330CoreAndAsGlslEs300) {
   RegisterRenderTypes();
   testing::ExpectShadersCompileOnDesktopAndPhone(
-      {"shaders/lit.json", "shaders/unlit.json", "shaders/shadow.json", "shaders/line.json"});
+      {"shaders/lit.json", "shaders/unlit.json", "shaders/shadow.json", "shaders/line.json", "shaders/ghost.json"});
 }
 
 TEST(ShaderSources, ACompileFailureIsLoggedWithTheDriversMessage) {
