@@ -25,8 +25,8 @@
 namespace {
 
 constexpr float kCell = 2.4f;  // metres between items on the sheet
-constexpr int kColumns = 10;
-constexpr int kPixelsPerCell = 150;
+constexpr int kColumns = 8;  // three views of the composite, then up to five chain items
+constexpr int kPixelsPerCell = 200;
 const glm::vec4 kBackdrop{0.62f, 0.76f, 0.88f, 1.0f};
 
 struct Row {
@@ -79,7 +79,7 @@ TEST_F(CatalogueSheet, EveryCompositeAndItemOfTheCatalogueIsDrawnAndEmptySlotsSh
 
   struct Cell {
     std::string label;
-    int column, row;
+    engine::Ref<engine::SceneObject> item;
   };
   std::vector<Cell> cells;
   std::vector<std::pair<ItemComplex*, std::size_t>> composites;
@@ -88,11 +88,13 @@ TEST_F(CatalogueSheet, EveryCompositeAndItemOfTheCatalogueIsDrawnAndEmptySlotsSh
       auto* composite = dynamic_cast<ItemComplex*>(Place(rows[r].composite, view, r));
       ASSERT_TRUE(composite) << rows[r].composite;
       composites.emplace_back(composite, view);
-      cells.push_back({rows[r].composite + (view == 0 ? " finished" : view == 1 ? " half built" : " empty"), view, r});
+      cells.push_back({rows[r].composite + (view == 0 ? " finished" : view == 1 ? " half built" : " empty"),
+                       &composite->Owner()});
     }
     for (int i = 0; i < static_cast<int>(rows[r].items.size()) && 3 + i < kColumns; ++i) {
-      ASSERT_TRUE(Place(rows[r].items[i], 3 + i, r)) << rows[r].items[i];
-      cells.push_back({rows[r].items[i], 3 + i, r});
+      AItem* item = Place(rows[r].items[i], 3 + i, r);
+      ASSERT_TRUE(item) << rows[r].items[i];
+      cells.push_back({rows[r].items[i], &item->Owner()});
     }
   }
   engine.Step(1);  // composites set up their slots and ghosts
@@ -102,16 +104,19 @@ TEST_F(CatalogueSheet, EveryCompositeAndItemOfTheCatalogueIsDrawnAndEmptySlotsSh
   }
 
   // A long lens from the front, a little above, so the sheet is nearly flat.
+  // The rows, seen from above at `pitch`, come closer together on the picture than the columns.
+  const float pitch = 30.0f;
   const int width = kColumns * kPixelsPerCell;
-  const int height = static_cast<int>(rows.size()) * kPixelsPerCell;
+  const int height = static_cast<int>(rows.size() * kPixelsPerCell * std::cos(glm::radians(pitch)));
   engine::Camera* camera = engine::Camera::Main();
   camera->targetTexture = std::make_shared<engine::RenderTexture>(width, height, 24);
   camera->clearColor = kBackdrop;
   camera->fieldOfView = 12.0f;
   const float rowCount = static_cast<float>(rows.size());
-  const float distance = (rowCount * kCell * 0.5f) / std::tan(glm::radians(camera->fieldOfView * 0.5f));
-  const glm::vec3 middle{0.0f, -(rowCount - 1.0f) * kCell * 0.5f + 0.6f, 0.0f};
-  const glm::quat look = engine::Math::FromEuler({30.0f, 0.0f, 0.0f});
+  const float distance = 1.05f * (rowCount * kCell * 0.5f * std::cos(glm::radians(pitch))) /
+                         std::tan(glm::radians(camera->fieldOfView * 0.5f));
+  const glm::vec3 middle{0.0f, -(rowCount - 1.0f) * kCell * 0.5f + 0.5f, 0.0f};
+  const glm::quat look = engine::Math::FromEuler({pitch, 0.0f, 0.0f});
   camera->GetTransform().SetPositionAndRotation(middle - look * glm::vec3(0, 0, distance), look);
   engine::SceneObject* sun = engine.GetWorld().CreateObject("Sun");
   sun->GetTransform().SetRotation(engine::Math::FromEuler({50.0f, -30.0f, 0.0f}));
@@ -130,15 +135,18 @@ TEST_F(CatalogueSheet, EveryCompositeAndItemOfTheCatalogueIsDrawnAndEmptySlotsSh
   picture.WritePng(file);
   std::cout << "the catalogue's contact sheet: " << file << "\n";
 
+  // Around each item's place on the picture, something other than the backdrop.
+  const int reach = kPixelsPerCell / 3;
   for (const Cell& cell : cells) {
+    const glm::vec3 at = camera->WorldToScreenPoint(cell.item->GetTransform().Position() + glm::vec3(0, 0.3f, 0));
+    const int cx = static_cast<int>(at.x), cy = height - 1 - static_cast<int>(at.y);
     int drawn = 0;
-    for (int y = cell.row * kPixelsPerCell; y < (cell.row + 1) * kPixelsPerCell; ++y) {
-      for (int x = cell.column * kPixelsPerCell; x < (cell.column + 1) * kPixelsPerCell; ++x) {
-        const glm::vec4 c = picture.Pixel(x, y);
-        drawn += glm::length(glm::vec3(c - kBackdrop)) > 0.08f;
+    for (int y = std::max(0, cy - reach); y < std::min(height, cy + reach); ++y) {
+      for (int x = std::max(0, cx - reach); x < std::min(width, cx + reach); ++x) {
+        drawn += glm::length(glm::vec3(picture.Pixel(x, y) - kBackdrop)) > 0.08f;
       }
     }
-    EXPECT_GT(drawn, kPixelsPerCell * kPixelsPerCell / 50) << cell.label << " is not drawn";
+    EXPECT_GT(drawn, reach * reach / 20) << cell.label << " is not drawn";
   }
   EXPECT_TRUE(engine.Errors().empty()) << engine.Errors().front();
 }

@@ -146,7 +146,7 @@ TEST_F(Catalogue, EveryItemShowsAModelOfItsOwnRestingOnTheGround) {
         auto t = engine.GetAssets().LoadTemplate(path);
         auto* renderer = t->Root()->GetComponent<engine::MeshRenderer>();
         ASSERT_TRUE(renderer && renderer->mesh);
-        EXPECT_TRUE(renderer->SharedMaterials().empty()) << "the model's own colours are drawn";
+        EXPECT_TRUE(renderer->materials.empty()) << "the model's own colours are drawn";
         const engine::Mesh& mesh = *renderer->mesh;
         EXPECT_TRUE(mesh.AssetPath().starts_with("models/")) << mesh.AssetPath();
         EXPECT_TRUE(modelOf.emplace(mesh.AssetPath(), path).second) << mesh.AssetPath() << " is shown twice";

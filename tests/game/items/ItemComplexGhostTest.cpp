@@ -61,6 +61,7 @@ TEST_F(Ghosts, EachEmptySlotShowsASeeThroughCopyOfItsPartInItsPlace) {
     EXPECT_EQ(look->mesh, part.GetComponent<engine::MeshRenderer>()->mesh);
     ASSERT_FALSE(look->SharedMaterials().empty());
     EXPECT_EQ(look->SharedMaterials().front(), bicycle->ghostMaterial);
+    EXPECT_NE(bicycle->ghostMaterial->blend, engine::BlendMode::Off) << "a ghost is see-through";
     EXPECT_FALSE(look->castShadows);
     // No collider, no item, no blink: the ghost only shows; it is outlined with the composite.
     EXPECT_TRUE(ghost.GetComponentsInChildren<engine::Collider>(true).empty());
