@@ -4,7 +4,8 @@
 // object and every descendant (inactive ones too), this object first and then its children depth
 // first, keyed by their scene-object names; that map never changes afterwards. Shake(key) fires the
 // named source at the camera's current position, pushing along the camera's current down direction,
-// so virtual cameras with an impulse listener move as the source's settings say. An unknown key does
+// so virtual cameras with an impulse listener move as the source's settings say. When that camera
+// is gone (or there was none), Shake takes the main camera of the moment in its place. An unknown key does
 // nothing, silently. Two sources with one name are an error that ends the collecting at the second:
 // the sources before it stay registered, those after it are not. Main thread only.
 #pragma once

@@ -32,6 +32,9 @@ void SimpleCameraShakeManager::Shake(std::string key) {
     engine::Log::Warning("SimpleCameraShakeManager::Shake(): the impulse source \"" + key + "\" is gone");
     return;
   }
+  // A scene whose camera comes later (a game whose levels bring their own) shakes the main camera
+  // of the moment once the one taken at creation is gone.
+  if (!camera_) camera_ = engine::Ref<engine::Camera>(engine::Camera::Main());
   engine::Camera* shown = camera_.Get();
   if (!shown) {
     engine::Log::Warning("SimpleCameraShakeManager::Shake(): no camera to shake");

@@ -9,28 +9,11 @@
 #include "game/panels/IngamePanel.h"
 #include "tests/engine/render/OffscreenGl.h"
 #include "tests/game/level/LevelTestWorld.h"
+#include "tests/game/panels/PlayThrough.h"
 
 namespace {
 
-class HudPicture : public leveltest::LevelWorld {
- protected:
-  /// Merges pairs of the level in play, as a player would pick them, until the level is done.
-  void PlayToTheEnd(leveltest::BusRecorder& bus) {
-    for (int move = 0; move < 20 && bus.doneTimes.empty(); ++move) {
-      Level* level = CurrentLevel();
-      ASSERT_NE(level, nullptr);
-      const std::vector<AItem*> items = level->ItemsInPlay();
-      bool merged = false;
-      for (std::size_t i = 0; i < items.size() && !merged; ++i) {
-        for (std::size_t j = i + 1; j < items.size() && !merged; ++j) {
-          if (items[i]->IsInPlay() && items[j]->IsInPlay() && AItem::CanBeMerged(*items[i], *items[j]))
-            merged = items[i]->StartMerge(*items[j]);
-        }
-      }
-      engine.StepSeconds(1.5);
-    }
-  }
-};
+class HudPicture : public leveltest::LevelWorld {};
 
 TEST_F(HudPicture, LevelTwoStartsWithItsNumberAndAnEmptyBarAfterLevelOneFilledIt) {
   auto window = engine::testing::OpenOffscreenGl();
@@ -40,7 +23,7 @@ TEST_F(HudPicture, LevelTwoStartsWithItsNumberAndAnEmptyBarAfterLevelOneFilledIt
   LoadGame();
   engine.StepSeconds(0.5);
   leveltest::BusRecorder bus;
-  PlayToTheEnd(bus);
+  paneltest::PlayToTheEnd(engine, paneltest::LevelInPlay, [&] { return !bus.doneTimes.empty(); });
   ASSERT_EQ(bus.doneTimes.size(), 1u);
   ASSERT_FALSE(bus.progress.empty());
   EXPECT_FLOAT_EQ(bus.progress.back(), 1.0f) << "level 1 ended with a full bar";
