@@ -1,14 +1,33 @@
-// A bot that plays the game through the real input road, for `merge3d --autoplay` and smoke tests:
-// every `pause` seconds it taps two loose items of the current level that can merge (scripted
-// fingers at their screen positions, so the touch package, the ray casts, the selection and the
-// merge run as for a player), and when the game-done panel is up it taps its next button. It knows
-// the game only through what a player sees: items on screen and buttons.
+// A bot that plays the game through the real input road, for `merge3d --autoplay` and smoke tests.
+//
+// Every `pause` seconds it makes one move with scripted fingers, so that the touch package, the ray
+// casts, the selection and the merge run as for a player:
+//   - when the game-done panel is up, it taps the next button;
+//   - otherwise, once no merge is playing, it picks two items of the level in play that can merge
+//     and that a player can see: both in play, at rest (slower than `restSpeed`), and each with a
+//     point on the screen, below the top band, where a ray from the camera meets that item first.
+//     Like a player who thinks ahead, it takes the first such pair whose merge leaves a level that
+//     can still end (LevelChecker::CanFinishAfter, with the right item running the merge), and any
+//     pair when none does. In tap mode it taps one and then the other; in drag mode it puts a
+//     finger on the first, slides it over the second in `dragFrames` frames, holds it there and
+//     lifts it. When the level can end but no pair it may take is in sight, it drags an item that
+//     hides another out of the way, as a player would.
+// An item that is off screen or hidden is never picked while another pair is there to see. The
+// bot knows the game only through what a player sees (items on screen, buttons) and the merge
+// rule. It says when it is stuck: a move that started no merge is logged as a warning, and so is a
+// level in play with no pair to pick for `stallSeconds`.
 #pragma once
 
+#include <glm/vec2.hpp>
+#include <optional>
+#include <string>
+
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
 class AItem;
+class Level;
 
 class AutoPlayer : public engine::Component {
   M3D_TYPE(AutoPlayer, engine::Component)
@@ -16,19 +35,50 @@ class AutoPlayer : public engine::Component {
  public:
   static void Describe(engine::TypeBuilder<AutoPlayer>& type);
 
-  float pause = 0.6f;  // seconds between two moves
-  int merges = 0;      // pairs tapped so far
-  int levels = 0;      // next buttons tapped so far
+  float pause = 0.3f;         // seconds between two moves
+  float restSpeed = 0.8f;     // m/s: items faster than this are still falling or rolling
+  int dragFrames = 12;        // frames a drag takes from the first item to the second
+  float stallSeconds = 6.0f;  // seconds without a pair before the bot says it is stuck
+
+  int merges = 0;       // moves that started a merge
+  int levels = 0;       // next buttons tapped
+  int failedMoves = 0;  // moves that started no merge
+  int movedAside = 0;   // items dragged out of the way of a hidden one
 
  protected:
   void OnStart() override;
 
  private:
+  struct Pick {
+    engine::Ref<AItem> item;
+    glm::vec2 at{0.0f};  // screen point, pixels
+  };
+
   engine::Routine Play();
-  // Taps the first pair of loose items that can merge; false when there is none.
-  bool TapMergeablePair();
-  // Taps the game-done panel's next button when that panel is shown; false otherwise.
+  /// Makes one move on the level in play; false when there is no pair a player could pick.
+  engine::Routine MergeAPair(bool& moved);
+  /// Waits `count` frames.
+  engine::Routine Frames(int count);
+  /// A quick tap at a screen point, and the frames a player takes before the next tap.
+  engine::Routine TapAt(glm::vec2 at);
+  /// Tap mode: selects `a` (tapping off any other selection first), then taps `b`.
+  engine::Routine TapBoth(Pick a, Pick b, bool& merged);
+  /// Drag mode: drags `a` over `b` and lets go there once `a` hovers over `b`.
+  engine::Routine Drag(Pick a, Pick b, bool& merged);
+  /// An item in play that hides another from every finger, at a point where it can be picked.
+  std::optional<Pick> Occluder(const Level& level) const;
+  /// Drags the item to a random spot of the board and lets it go.
+  engine::Routine MoveAside(Pick pick);
+  /// Taps the game-done panel's next button when that panel is shown; false otherwise.
   bool TapNextButton();
+  /// Where on the screen a player would put a finger to pick the item, or nothing when it is off
+  /// screen, under the top band, or hidden behind something else.
+  std::optional<glm::vec2> Aim(const AItem& item) const;
+
+  float stalledFor_ = 0.0f;
+  bool stallReported_ = false;
+  bool wasWinnable_ = false;  // the level in play could end when the bot last looked
+  std::string lastMove_;      // the items of the bot's last move, for its messages
 };
 
 /// Makes AutoPlayer known to data files.

@@ -21,13 +21,17 @@
 //   "pack <n> asks for <g> merges; its items allow <m>"   a goal its own items cannot reach
 //   "pack <n> lists <item> that pack <m> lists too", "pack <n> lists an object that is no item"
 //   "the search gave up after <n> states"                 too large to prove (never in shipped levels)
-// Main thread only; the templates are read, never instantiated.
+// The same proof serves a level in play (CanFinish): from live items, each with the parts it holds,
+// it tells whether the level can still end, and whether it still can after a given merge, so a
+// bot (or a hint) can keep clear of merges that leave the level stuck, such as a third wheel put on
+// a bicycle. Main thread only; the templates are read, never instantiated.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+class AItem;
 class Level;
 class LevelGenerator;
 
@@ -52,6 +56,12 @@ class LevelChecker {
   static LevelCheck Check(const Level& level, const std::string& name);
   /// Checks every template the generator lists, in playing order.
   static std::vector<LevelCheck> CheckAll(const LevelGenerator& generator);
+  /// Whether the items (live ones, each with the parts it holds now) can still be merged down to
+  /// nothing but finished composites.
+  static bool CanFinish(const std::vector<const AItem*>& items);
+  /// Whether they still can after the merge that `runner` runs with `other` (both among items).
+  static bool CanFinishAfter(const std::vector<const AItem*>& items, const AItem& runner, const AItem& other);
+
   /// One line for a level: "levels/Level3.json: 9 items, 2 composites, 7 merges (5 counted), packs
   /// 3 2: can end", or the reasons it cannot.
   static std::string Describe(const LevelCheck& check);

@@ -9,7 +9,6 @@
 
 #include "engine/core/SceneObject.h"
 #include "game/items/AItem.h"
-#include "game/items/ItemComplex.h"
 #include "game/level/Level.h"
 #include "game/level/LevelGenerator.h"
 
@@ -62,21 +61,21 @@ std::string KindName(const ItemData& kind, const std::string& fallback) {
 class Model {
  public:
   int SortOf(const AItem& item) {
-    const ItemComplex* complex = dynamic_cast<const ItemComplex*>(&item);
+    const bool composite = item.IsComposite();
     std::vector<int> slots;
-    if (complex) {
-      for (const auto& kind : complex->GetChildrenData(false)) slots.push_back(KindOf(kind.get()));
+    if (composite) {
+      for (const auto& kind : item.GetChildrenData(false)) slots.push_back(KindOf(kind.get()));
       std::sort(slots.begin(), slots.end());
     }
     const void* resultTemplate = item.GetResult().Shared().get();
-    const auto signature = std::make_tuple(KindOf(item.Data().get()), resultTemplate, complex != nullptr, slots);
+    const auto signature = std::make_tuple(KindOf(item.Data().get()), resultTemplate, composite, slots);
     if (auto found = bySignature_.find(signature); found != bySignature_.end()) return found->second;
     const int index = static_cast<int>(sorts.size());
     bySignature_.emplace(signature, index);
     Sort sort;
     sort.item = &item;
     sort.kind = std::get<0>(signature);
-    sort.composite = complex != nullptr;
+    sort.composite = composite;
     sort.slots = slots;
     sort.name = KindName(*item.Data(), item.Owner().Name());
     sorts.push_back(sort);
@@ -160,6 +159,15 @@ class Model {
     const Sort& s = sorts[static_cast<std::size_t>(p.sort)];
     if (!s.composite) return s.name;
     return s.name + " (" + std::to_string(p.parts.size()) + " of " + std::to_string(s.slots.size()) + " parts)";
+  }
+
+  /// A live item as a piece: its sort and the kinds of the parts it holds.
+  Piece PieceOf(const AItem& item) {
+    Piece piece{SortOf(item), {}};
+    if (item.IsComposite())
+      for (const auto& kind : item.GetChildrenData(true)) piece.parts.push_back(KindOf(kind.get()));
+    std::sort(piece.parts.begin(), piece.parts.end());
+    return piece;
   }
 
   std::vector<Sort> sorts;
@@ -421,6 +429,49 @@ LevelCheck LevelChecker::Check(const Level& level, const std::string& name) {
   }
   check.canEnd = check.reasons.empty();
   return check;
+}
+
+namespace {
+
+// Whether every group of pieces that can meet can be merged down to nothing.
+bool Finishes(Model& model, const State& pieces) {
+  std::map<int, State> groups;
+  for (const Piece& p : pieces) groups[model.Group(p.sort)].push_back(p);
+  for (auto& [group, state] : groups) {
+    std::sort(state.begin(), state.end());
+    if (!EndSearch(model).Solve(state)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool LevelChecker::CanFinish(const std::vector<const AItem*>& items) {
+  Model model;
+  State pieces;
+  for (const AItem* item : items) pieces.push_back(model.PieceOf(*item));
+  model.Finish();
+  return Finishes(model, pieces);
+}
+
+bool LevelChecker::CanFinishAfter(const std::vector<const AItem*>& items, const AItem& runner, const AItem& other) {
+  Model model;
+  State pieces;
+  std::size_t r = items.size(), o = items.size();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    pieces.push_back(model.PieceOf(*items[i]));
+    if (items[i] == &runner) r = i;
+    if (items[i] == &other) o = i;
+  }
+  model.Finish();
+  if (r == items.size() || o == items.size() || r == o) return false;
+  const Model::Outcome out = model.Merge(pieces[r], pieces[o]);
+  if (out.finished && !model.sorts[static_cast<std::size_t>(out.piece.sort)].composite) return false;
+  State after;
+  for (std::size_t i = 0; i < pieces.size(); ++i)
+    if (i != r && i != o) after.push_back(pieces[i]);
+  if (!out.finished) after.push_back(out.piece);
+  return Finishes(model, after);
 }
 
 std::vector<LevelCheck> LevelChecker::CheckAll(const LevelGenerator& generator) {
