@@ -128,7 +128,7 @@ bool SkipImage(gltf::Image*, const int, std::string*, std::string*, int, int, co
 
 float LinearToSrgb(float c) {
   if (!(c > 0.0f)) return 0.0f;  // NaN too
-  if (c >= 1.0f) return 1.0f;     // exactly: the curve's formula rounds 1 to just below it
+  if (c >= 1.0f) return 1.0f;    // exactly: the curve's formula rounds 1 to just below it
   return c <= 0.0031308f ? 12.92f * c : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f;
 }
 
