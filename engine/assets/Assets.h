@@ -23,6 +23,7 @@
 // or parsed gives null. Nothing here throws. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -94,8 +95,18 @@ class Assets {
   void Clear();
 
   /// The file for an asset path, or nothing (with an error naming `caller`) when the path is
-  /// absolute or climbs out of the assets folder.
+  /// empty, absolute or climbs out of the assets folder.
   std::optional<std::filesystem::path> Resolve(std::string_view path, std::string_view caller) const;
+
+  /// The whole content of the file at an asset path that `owner` (an asset's path) names in its
+  /// field `field`, or nothing with one error: "<caller>: <path> not found (for <owner>)", "... is
+  /// a folder or a device, not a file ...", or "<owner> names no file in \"<field>\"" when the path
+  /// is empty. Used by the assets that read a file of their own (fonts, pictures, shaders, models,
+  /// sounds).
+  std::optional<std::vector<std::uint8_t>> ReadFileBytes(std::string_view path, std::string_view caller,
+                                                         std::string_view owner, std::string_view field) const;
+  std::optional<std::string> ReadFileText(std::string_view path, std::string_view caller, std::string_view owner,
+                                          std::string_view field) const;
 
  private:
   /// Loads `key` through the importer of its extension and caches it; null (with an error) on failure.

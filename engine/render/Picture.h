@@ -11,6 +11,7 @@
 #include <glm/vec4.hpp>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -52,7 +53,10 @@ class Picture {
   bool WritePng(const std::filesystem::path& path) const;
   /// Reads a PNG (or other stb-readable) file's bytes into an RGBA32 or RGB24 picture; nothing
   /// (with an error) when they are not an image.
-  static std::optional<Picture> DecodePng(std::span<const std::uint8_t> bytes);
+  /// Pictures larger than kMaxDecodedPixels are refused. With `failure`, the reason for a failure
+  /// goes there instead of to the log (for callers that name the file in their own message).
+  static std::optional<Picture> DecodePng(std::span<const std::uint8_t> bytes, std::string* failure = nullptr);
+  static constexpr long long kMaxDecodedPixels = 64ll * 1024 * 1024;
 
  private:
   int width_;

@@ -17,6 +17,8 @@
 //   record, a field that cannot be read keeps its default while the others load. Either counts as
 //   damage: the next Sync() keeps a ".bad" copy of the file first.
 // - Save() changes memory only; Sync() writes every key, including keys this run never loaded.
+//   A value nested deeper than the reader accepts (kMaxJsonDepth, engine/core/JsonText.h) is
+//   refused by Save() with an error, so that the file can always be written and read back.
 // - Sync() is atomic: the text goes to "<name>.tmp" beside the file, is flushed to the disk, and
 //   then replaces the file by a rename, so a failed or interrupted write leaves the old file whole.
 // Relative paths are under Platform::DataFolder(); folders on the way are made when writing.

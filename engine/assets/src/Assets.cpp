@@ -2,23 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "src/FileReader.h"
 
 namespace engine {
 namespace {
 Assets* currentAssets = nullptr;
-
-std::optional<std::string> ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::string Referrer(std::string_view from) {
   return from.empty() ? std::string() : " (referred to from " + std::string(from) + ")";
@@ -67,8 +58,14 @@ std::shared_ptr<Object> Assets::Import(const std::string& key, const TypeInfo& e
   auto file = Resolve(key, "Assets::Load()");
   if (!file) return nullptr;
   std::error_code ec;
-  if (!std::filesystem::exists(*file, ec)) {
+  const std::filesystem::file_status status = std::filesystem::status(*file, ec);
+  if (status.type() == std::filesystem::file_type::not_found) {
     Log::Error("Assets::Load(): " + key + " not found in " + root_.string() + Referrer(from));
+    return nullptr;
+  }
+  if (status.type() != std::filesystem::file_type::regular) {
+    // Importers read whole files; a folder or a device named like a model is none.
+    Log::Error("Assets::Load(): " + key + " " + FileReadResult{FileReadStatus::NotAFile, {}}.Describe() + Referrer(from));
     return nullptr;
   }
   ImportResult result = importer->import(*file, key);
@@ -99,7 +96,11 @@ void Assets::MakeCurrent() { currentAssets = this; }
 
 std::optional<std::filesystem::path> Assets::Resolve(std::string_view path, std::string_view caller) const {
   std::filesystem::path relative = std::filesystem::path(path).lexically_normal();
-  bool escapes = relative.empty() || relative.is_absolute() || *relative.begin() == "..";
+  if (relative.empty()) {
+    Log::Error(std::string(caller) + ": an empty path names no file inside the assets folder");
+    return std::nullopt;
+  }
+  bool escapes = relative.is_absolute() || *relative.begin() == "..";
   if (escapes) {
     Log::Error(std::string(caller) + ": \"" + std::string(path) + "\" is not a path inside the assets folder");
     return std::nullopt;
@@ -111,9 +112,48 @@ std::optional<std::string> Assets::ReadAssetFile(const std::string& path, std::s
                                                std::string_view from) const {
   auto file = Resolve(path, caller);
   if (!file) return std::nullopt;
-  auto text = ReadFile(*file);
-  if (!text) Log::Error(std::string(caller) + ": " + path + " not found in " + root_.string() + Referrer(from));
+  std::string text;
+  const FileReadResult read = ReadWholeFile(*file, text);
+  if (read.status == FileReadStatus::Missing) {
+    Log::Error(std::string(caller) + ": " + path + " not found in " + root_.string() + Referrer(from));
+    return std::nullopt;
+  }
+  if (!read) {
+    Log::Error(std::string(caller) + ": " + path + " " + read.Describe() + Referrer(from));
+    return std::nullopt;
+  }
   return text;
+}
+
+namespace {
+template <class Buffer>
+std::optional<Buffer> ReadOwnFile(const Assets& assets, std::string_view path, std::string_view caller,
+                                  std::string_view owner, std::string_view field) {
+  const std::string forOwner = " (for " + std::string(owner) + ")";
+  if (path.empty()) {
+    Log::Error(std::string(caller) + ": " + std::string(owner) + " names no file in \"" + std::string(field) + "\"");
+    return std::nullopt;
+  }
+  auto file = assets.Resolve(path, caller);
+  if (!file) return std::nullopt;
+  Buffer bytes;
+  const FileReadResult read = ReadWholeFile(*file, bytes);
+  if (!read) {
+    Log::Error(std::string(caller) + ": " + std::string(path) + " " + read.Describe() + forOwner);
+    return std::nullopt;
+  }
+  return bytes;
+}
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> Assets::ReadFileBytes(std::string_view path, std::string_view caller,
+                                                               std::string_view owner, std::string_view field) const {
+  return ReadOwnFile<std::vector<std::uint8_t>>(*this, path, caller, owner, field);
+}
+
+std::optional<std::string> Assets::ReadFileText(std::string_view path, std::string_view caller,
+                                                std::string_view owner, std::string_view field) const {
+  return ReadOwnFile<std::string>(*this, path, caller, owner, field);
 }
 
 std::shared_ptr<Object> Assets::LoadAsset(std::string_view path, const TypeInfo& expected, std::string_view from) {
@@ -208,16 +248,21 @@ bool Assets::LoadScene(World& world, std::string_view name, bool additive) {
   const std::string path = "scenes/" + std::string(name) + ".json";
   auto file = Resolve(path, "Assets::LoadScene()");
   if (!file) return false;
-  auto text = ReadFile(*file);
-  if (!text) {
+  std::string contents;
+  const FileReadResult read = ReadWholeFile(*file, contents);
+  if (read.status == FileReadStatus::Missing) {
     Log::Error("Assets::LoadScene(): scene \"" + std::string(name) + "\" not found (no " + path + " in " +
                root_.string() + ")");
     return false;
   }
+  if (!read) {
+    Log::Error("Assets::LoadScene(): " + path + " " + read.Describe());
+    return false;
+  }
   FileReader probe(*this, "Assets::LoadScene()", path);
   Json json;
-  if (!probe.Parse(*text, json)) return false;
-  world.AddScene(std::string(name), ReadObjects(*text, path, true), !additive);
+  if (!probe.Parse(contents, json)) return false;
+  world.AddScene(std::string(name), ReadObjects(contents, path, true), !additive);
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Clone.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeInfo.h"
 
@@ -55,25 +56,9 @@ void FileReader::Push(std::size_t index) { path_.push_back(std::to_string(index)
 void FileReader::Pop() { path_.pop_back(); }
 
 bool FileReader::Parse(std::string_view text, Json& out) {
-  out = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  if (!out.is_discarded()) return true;
-  // Parse again with exceptions only to learn where it failed; this path is rare.
-  std::size_t offset = 0;
-  std::string reason = "not valid JSON";
-  try {
-    Json ignored = Json::parse(text.begin(), text.end());
-    (void)ignored;
-  } catch (const Json::parse_error& e) {
-    offset = e.byte > 0 ? e.byte - 1 : 0;
-    reason = e.what();
-    // Keep the library's explanation, not its error-code prefix.
-    if (auto colon = reason.rfind(": "); colon != std::string::npos) reason = reason.substr(colon + 2);
-  }
-  std::size_t line = 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + std::min(offset, text.size()), '\n'));
-  std::size_t lineStart = text.rfind('\n', offset == 0 ? 0 : offset - 1);
-  std::size_t column = lineStart == std::string_view::npos ? offset + 1 : offset - lineStart;
-  Log::Error(function_ + ": " + file_ + " is not valid JSON: line " + std::to_string(line) + ", column " +
-             std::to_string(column) + ": " + reason);
+  JsonError error;
+  if (ParseJson(text, out, error)) return true;
+  Log::Error(function_ + ": " + file_ + " is not valid JSON: " + error.Describe());
   return false;
 }
 
@@ -109,7 +94,8 @@ std::unique_ptr<SceneObject> FileReader::ReadObject(const Json& entry) {
     }
     Pop();
   }
-  if (!object) object = std::make_unique<SceneObject>(entry.value("name", std::string("SceneObject")));
+  // The name is read with the other keys below, where a name that is not a string is reported.
+  if (!object) object = std::make_unique<SceneObject>("SceneObject");
 
   Transform& t = object->GetTransform();
   for (auto it = entry.begin(); it != entry.end(); ++it) {

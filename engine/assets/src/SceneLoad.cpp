@@ -1,11 +1,10 @@
 #include "engine/assets/SceneLoad.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "engine/assets/Assets.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "src/FileReader.h"
@@ -96,14 +95,6 @@ class SceneLoads final : public WorldService {
   std::vector<std::shared_ptr<SceneLoadState>> loads_;
 };
 
-std::optional<std::string> ReadText(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 const std::string kNoName;
 
 }  // namespace
@@ -132,17 +123,22 @@ SceneLoad LoadSceneAsync(World& world, Assets& assets, std::string_view name, bo
   const std::string path = "scenes/" + std::string(name) + ".json";
   auto file = assets.Resolve(path, kCaller);
   if (!file) return {};
-  auto text = ReadText(*file);
-  if (!text) {
+  std::string text;
+  const FileReadResult read = ReadWholeFile(*file, text);
+  if (read.status == FileReadStatus::Missing) {
     Log::Error(std::string(kCaller) + ": scene \"" + std::string(name) + "\" not found (no " + path + " in " +
                assets.Root().string() + ")");
+    return {};
+  }
+  if (!read) {
+    Log::Error(std::string(kCaller) + ": " + path + " " + read.Describe());
     return {};
   }
   auto load = std::make_shared<SceneLoadState>();
   load->name = std::string(name);
   load->additive = additive;
   load->reader = std::make_unique<FileReader>(assets, kCaller, path);
-  if (!load->reader->Parse(*text, load->json)) return {};
+  if (!load->reader->Parse(text, load->json)) return {};
   if (!load->json.is_object() || !load->json.contains("objects") || !load->json["objects"].is_array()) {
     load->reader->Error("expected a scene {\"objects\": [...]}");
     return {};

@@ -1,5 +1,7 @@
 #include "engine/render/Picture.h"
 
+#include <limits>
+
 #include <epoxy/gl.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -87,13 +89,25 @@ bool Picture::WritePng(const std::filesystem::path& path) const {
   return true;
 }
 
-std::optional<Picture> Picture::DecodePng(std::span<const std::uint8_t> bytes) {
-  int w = 0, h = 0, channels = 0;
-  stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 0);
-  if (!data) {
-    Log::Error(std::string("Picture::DecodePng(): not an image: ") + stbi_failure_reason());
+std::optional<Picture> Picture::DecodePng(std::span<const std::uint8_t> bytes, std::string* failure) {
+  auto fail = [failure](const std::string& reason) -> std::optional<Picture> {
+    if (failure) {
+      *failure = reason;
+    } else {
+      Log::Error("Picture::DecodePng(): not an image: " + reason);
+    }
     return std::nullopt;
+  };
+  if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return fail("too large");
+  const int size = static_cast<int>(bytes.size());
+  int w = 0, h = 0, channels = 0;
+  // The header alone first: a damaged one can claim a picture too large to hold.
+  if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &channels)) return fail(stbi_failure_reason());
+  if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > kMaxDecodedPixels) {
+    return fail(std::to_string(w) + " x " + std::to_string(h) + " pixels is more than it may hold");
   }
+  stbi_uc* data = stbi_load_from_memory(bytes.data(), size, &w, &h, &channels, 0);
+  if (!data) return fail(stbi_failure_reason());
   const bool alpha = channels == 2 || channels == 4;
   Picture picture(w, h, alpha ? PictureFormat::RGBA32 : PictureFormat::RGB24);
   for (int i = 0; i < w * h; ++i) {

@@ -1,8 +1,6 @@
 #include "engine/render/Shader.h"
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
@@ -10,22 +8,13 @@
 namespace engine {
 namespace {
 
-std::optional<std::string> ReadSource(const std::string& path, const std::string& owner) {
+std::optional<std::string> ReadSource(const std::string& path, const std::string& owner, const char* field) {
   Assets* assets = Assets::Current();
   if (!assets) {
     Log::Error("Shader::OnLoad(): no asset cache to read " + path + " (for " + owner + ")");
     return std::nullopt;
   }
-  auto file = assets->Resolve(path, "Shader::OnLoad()");
-  if (!file) return std::nullopt;
-  std::ifstream in(*file, std::ios::binary);
-  if (!in) {
-    Log::Error("Shader::OnLoad(): " + path + " not found (for " + owner + ")");
-    return std::nullopt;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return assets->ReadFileText(path, "Shader::OnLoad()", owner, field);
 }
 
 }  // namespace
@@ -36,8 +25,8 @@ void Shader::Describe(TypeBuilder<Shader>& type) {
 }
 
 void Shader::OnLoad() {
-  auto vs = ReadSource(vertex, AssetPath());
-  auto fs = ReadSource(fragment, AssetPath());
+  auto vs = ReadSource(vertex, AssetPath(), "vertex");
+  auto fs = ReadSource(fragment, AssetPath(), "fragment");
   if (vs && fs) SetSources(std::move(*vs), std::move(*fs));
 }
 

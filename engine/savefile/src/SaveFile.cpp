@@ -6,12 +6,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <system_error>
 
+#include "engine/core/FileRead.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 
@@ -90,21 +89,6 @@ std::string KindOf(const Json& j) {
   }
 }
 
-// The parser's explanation with its line, for a readable report of a damaged file.
-std::string ParseFailure(const std::string& text) {
-  try {
-    Json ignored = Json::parse(text);
-    (void)ignored;
-  } catch (const Json::parse_error& e) {
-    const std::size_t offset = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-    const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n');
-    std::string reason = e.what();
-    if (auto colon = reason.rfind(": "); colon != std::string::npos) reason = reason.substr(colon + 2);
-    return "line " + std::to_string(line) + ": " + reason;
-  }
-  return "unknown reason";
-}
-
 // Writes the whole text and flushes it to the disk before returning, so that the rename that
 // follows never exposes a file whose contents are still only in the page cache.
 bool WriteDurably(const fs::path& path, const std::string& text, std::string& reason) {
@@ -179,17 +163,18 @@ SaveFile SaveFile::Open(const fs::path& path) {
     return file;
   }
 
-  std::ifstream in(file.path_, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in && !in.eof()) {
-    Log::Error("SaveFile::Open(): " + name + " cannot be read: " + std::strerror(errno) + goingOn);
+  std::string text;
+  const FileReadResult read = ReadWholeFile(file.path_, text);
+  if (!read) {
+    Log::Error("SaveFile::Open(): " + name + " " + read.Describe() + goingOn);
     file.damaged_ = true;
     return file;
   }
 
-  Json parsed = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (parsed.is_discarded()) {
-    Log::Error("SaveFile::Open(): " + name + " is not valid JSON (" + ParseFailure(text) + ")" + goingOn);
+  Json parsed;
+  JsonError parseError;
+  if (!ParseJson(text, parsed, parseError)) {
+    Log::Error("SaveFile::Open(): " + name + " is not valid JSON (" + parseError.Describe() + ")" + goingOn);
     file.damaged_ = true;
     return file;
   }
@@ -238,6 +223,12 @@ void SaveFile::WriteEntry(std::string_view key, const std::string& typeName, con
   Json entry = Json::object();
   entry[kTypeKey] = typeName;
   write(entry[kValueKey]);
+  // The file nests the entry two levels down; what the reader would refuse is never written.
+  if (JsonDepth(entry) + 1 > kMaxJsonDepth) {
+    Log::Error("SaveFile::Save(): the value for " + std::string(key) + " in " + path_.string() + " nests deeper than " +
+               std::to_string(kMaxJsonDepth - 2) + " levels; not saved, the key keeps its last value");
+    return;
+  }
   (*root_)[std::string(key)] = std::move(entry);
 }
 
@@ -272,7 +263,7 @@ bool SaveFile::Sync() {
   if (damaged_ && !KeepDamagedCopy()) return false;
 
   // Strings that are not valid UTF-8 are written with replacement characters instead of throwing.
-  const std::string text = root_->dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  const std::string text = DumpJson(*root_, 2) + "\n";
   const fs::path temp = WithSuffix(path_, ".tmp");
   std::string reason;
   if (!WriteDurably(temp, text, reason)) {

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
@@ -59,14 +57,8 @@ void Font::OnLoad() {
     Log::Error("Font::OnLoad(): no asset cache to read " + file + " (for " + AssetPath() + ")");
     return;
   }
-  auto path = assets->Resolve(file, "Font::OnLoad()");
-  if (!path) return;
-  std::ifstream in(*path, std::ios::binary);
-  if (!in) {
-    Log::Error("Font::OnLoad(): " + file + " not found (for " + AssetPath() + ")");
-    return;
-  }
-  SetData(std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  auto bytes = assets->ReadFileBytes(file, "Font::OnLoad()", AssetPath(), "file");
+  if (bytes) SetData(std::move(*bytes));
 }
 
 bool Font::SetData(std::vector<std::uint8_t> bytes) {

@@ -1,7 +1,5 @@
 #include "engine/ui/Sprite.h"
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "engine/assets/Assets.h"
@@ -18,17 +16,11 @@ void Sprite::OnLoad() {
     Log::Error("Sprite::OnLoad(): no asset cache to read " + image + " (for " + AssetPath() + ")");
     return;
   }
-  auto file = assets->Resolve(image, "Sprite::OnLoad()");
-  if (!file) return;
-  std::ifstream in(*file, std::ios::binary);
-  if (!in) {
-    Log::Error("Sprite::OnLoad(): " + image + " not found (for " + AssetPath() + ")");
-    return;
-  }
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                        std::istreambuf_iterator<char>());
-  picture_ = Picture::DecodePng(bytes);
-  if (!picture_) Log::Error("Sprite::OnLoad(): " + image + " is not an image (for " + AssetPath() + ")");
+  auto bytes = assets->ReadFileBytes(image, "Sprite::OnLoad()", AssetPath(), "image");
+  if (!bytes) return;
+  std::string failure;
+  picture_ = Picture::DecodePng(*bytes, &failure);
+  if (!picture_) Log::Error("Sprite::OnLoad(): " + image + " is not an image (" + failure + ") (for " + AssetPath() + ")");
 }
 
 glm::vec4 Sprite::Texel(int x, int y) const {

@@ -76,6 +76,8 @@ struct BrokenFile {
 };
 
 TEST_F(AssetLoading, BrokenFilesGiveOneErrorNamingFileAndPlace) {
+  const std::string deep = std::string(R"({"objects": [{"name": "A", "components": [{"type": "Holder", "weights": )") +
+                           std::string(200, '[') + std::string(200, ']') + "}]}]}";
   const BrokenFile cases[] = {
       {"unknown component type", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
        "scenes/Broken.json at /objects/0/components/0/type: unknown component type \"Nope\""},
@@ -92,11 +94,35 @@ TEST_F(AssetLoading, BrokenFilesGiveOneErrorNamingFileAndPlace) {
       {"missing scene", nullptr, "scene \"Broken\" not found"},
       {"path outside the assets", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "kind": "../secret.json"}]}]})",
        "\"../secret.json\" is not a path inside the assets folder"},
+      {"a number too large for any number type", R"({"objects": [{"name": "A", "layer": 1e999}]})",
+       "scenes/Broken.json is not valid JSON: line 1, column 37 (byte 36): number overflow parsing '1e999'"},
+      {"values nested too deeply", deep.c_str(),
+       "scenes/Broken.json is not valid JSON: line 1, column 196 (byte 195): values nest deeper than 128 levels"},
+      {"a name that is not a string", R"({"objects": [{"name": 7}]})",
+       "scenes/Broken.json at /objects/0/name: expected a string, got an integer"},
+      {"an integer beyond the field's type", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "count": 99999999999}]}]})",
+       "at /objects/0/components/0/count: expected an integer from -2147483648 to 2147483647, got 99999999999"},
+      {"a whole number beyond any integer", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "count": 1e300}]}]})",
+       "at /objects/0/components/0/count: expected an integer from -2147483648 to 2147483647, got 1e+300"},
+      {"a fraction where an integer goes", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "count": 2.5}]}]})",
+       "at /objects/0/components/0/count: expected an integer, got 2.5"},
+      {"a layer that wraps to a valid one", R"({"objects": [{"name": "A", "layer": 4294967306}]})",
+       "at /objects/0/layer: expected an integer from -2147483648 to 2147483647, got 4294967306"},
+      {"a float beyond the float range", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "mass": 1e300}]}]})",
+       "at /objects/0/components/0/mass: number 1e+300 is out of the range of a float"},
+      {"an enum value by number that names nothing",
+       R"({"objects": [{"name": "A", "components": [{"type": "Holder", "kind": "kinds/odd.json"}]}]})",
+       "kinds/odd.json at /tuning/mode: unknown value 7; expected one of Tap (0), DragNDrop (1)"},
+      {"a template path that is a folder",
+       R"({"objects": [{"name": "A", "components": [{"type": "Holder", "spawn": "kinds"}]}]})",
+       "Assets::LoadTemplate(): kinds is a folder or a device, not a file (referred to from scenes/Broken.json at "
+       "/objects/0/components/0/spawn)"},
   };
   for (const BrokenFile& c : cases) {
     SCOPED_TRACE(c.name);
     TempAssets folder;
     if (c.scene) folder.Write("scenes/Broken.json", c.scene);
+    folder.Write("kinds/odd.json", R"({"type": "Kind", "tuning": {"mode": 7}})");
     engine::TestEngine engine(folder.Root());
     engine.LoadScene("Broken");
     engine.Step();

@@ -148,6 +148,8 @@ TEST_F(SaveFileTest, DeletedKeysLeaveTheFileAtTheNextSync) {
 // A damaged file of each kind: one error naming the file, the defaults, the file untouched until
 // the next save, and then a ".bad" copy of it beside the new file.
 TEST_F(SaveFileTest, ADamagedFileGivesOneErrorAndDefaultsAndIsKeptAsideWhenSaving) {
+  // Kept under a key the game never loads, a value this deep once overflowed the stack at save.
+  const std::string deep = R"({"Other": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
   struct Case {
     const char* name;
     const char* text;
@@ -167,6 +169,12 @@ TEST_F(SaveFileTest, ADamagedFileGivesOneErrorAndDefaultsAndIsKeptAsideWhenSavin
        "at Progress.value.level: expected an integer, got a string"},
       {"a record that is not an object", R"({"Progress": {"__type": "Progress", "value": [8]}})",
        "at Progress.value: expected an object"},
+      {"a number too large for any number type", R"({"Progress": {"__type": "Progress", "value": {"level": 1e999}}})",
+       "is not valid JSON (line 1, column 56 (byte 55): number overflow parsing '1e999')"},
+      {"a value nested far too deeply", deep.c_str(), "values nest deeper than 128 levels"},
+      {"an integer beyond the field's type",
+       R"({"Progress": {"__type": "Progress", "value": {"level": 99999999999}}})",
+       "at Progress.value.level: expected an integer from -2147483648 to 2147483647, got 99999999999"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
