@@ -12,7 +12,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -85,6 +87,8 @@ FieldOps FieldOpsFor() {
 namespace json {
 bool IsArray(const Json& j);
 bool IsNull(const Json& j);
+/// True when `j` is a number that a float can hold (1e300 is a number, but not a float).
+bool IsFloat(const Json& j);
 std::size_t Size(const Json& j);
 const Json& At(const Json& j, std::size_t index);
 void MakeArray(Json& j);
@@ -96,8 +100,12 @@ void WriteNull(Json& j);
 void WriteRef(Json& j, ObjectId id);
 /// Writes a data asset's path, or null.
 void WriteAssetPath(Json& j, const Object* asset);
-/// Reads an integer; enums given by name are looked up in `names` (may be empty).
-bool ReadInteger(const Json& j, std::int64_t& out, const std::vector<std::string_view>& names, ReadContext& c);
+/// Reads a whole number from `min` to `max`; false (with an error) for anything else: a fraction,
+/// a number out of that range, another kind of value. Enums pass the names of their values
+/// (`names`, which may be empty): a name is looked up there, and a number must then be one of the
+/// names' positions.
+bool ReadInteger(const Json& j, std::int64_t& out, std::int64_t min, std::int64_t max,
+                 const std::vector<std::string_view>& names, ReadContext& c);
 void WriteInteger(Json& j, std::int64_t v);
 /// Reads `count` floats from a number array; false (with an error) on a mismatch.
 bool ReadFloats(const Json& j, float* out, std::size_t count, ReadContext& c);
@@ -139,14 +147,22 @@ struct EnumNames {
   static std::vector<std::string_view> Names() { return {}; }
 };
 
-/// Integers and enums (enums by number, or by name when EnumNames is specialised).
+/// Integers and enums (enums by number, or by name when EnumNames is specialised). A number that
+/// the field's type cannot hold, or that names no value of the enum, is an error and leaves the
+/// field as it was: nothing is narrowed or wrapped silently. (Unsigned 64-bit fields hold at most
+/// the largest signed 64-bit number.)
 template <class V>
 struct FieldTraits<V, std::enable_if_t<(std::is_integral_v<V> && !std::is_same_v<V, bool>) || std::is_enum_v<V>>> {
   static void Read(const Json& j, V& v, ReadContext& c) {
+    using Stored = typename std::conditional_t<std::is_enum_v<V>, std::underlying_type<V>, std::type_identity<V>>::type;
+    constexpr std::int64_t kMin = static_cast<std::int64_t>(std::numeric_limits<Stored>::min());
+    constexpr std::int64_t kMax = std::numeric_limits<Stored>::max() > static_cast<std::uint64_t>(INT64_MAX)
+                                      ? INT64_MAX
+                                      : static_cast<std::int64_t>(std::numeric_limits<Stored>::max());
     std::int64_t n = 0;
     std::vector<std::string_view> names;
     if constexpr (std::is_enum_v<V>) names = EnumNames<V>::Names();
-    if (json::ReadInteger(j, n, names, c)) v = static_cast<V>(n);
+    if (json::ReadInteger(j, n, kMin, kMax, names, c)) v = static_cast<V>(n);
   }
   static void Write(Json& j, const V& v) { json::WriteInteger(j, static_cast<std::int64_t>(v)); }
   static void Copy(const V& from, V& to, CopyContext&) { to = from; }

@@ -19,10 +19,16 @@ struct LayerMask {
   }
 };
 
-/// In data a layer mask is its integer value.
+/// In data a layer mask is its integer value: its 32 bits as a signed or an unsigned number
+/// (-1 and 4294967295 both name every layer).
 template <>
 struct FieldTraits<LayerMask> {
-  static void Read(const Json& j, LayerMask& v, ReadContext& c) { FieldTraits<std::int32_t>::Read(j, v.value, c); }
+  static void Read(const Json& j, LayerMask& v, ReadContext& c) {
+    std::int64_t bits = 0;
+    if (json::ReadInteger(j, bits, INT32_MIN, UINT32_MAX, {}, c)) {
+      v.value = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
+    }
+  }
   static void Write(Json& j, const LayerMask& v) { FieldTraits<std::int32_t>::Write(j, v.value); }
   static void Copy(const LayerMask& from, LayerMask& to, CopyContext&) { to = from; }
 };

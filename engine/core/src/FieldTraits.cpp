@@ -1,6 +1,7 @@
 #include "engine/core/FieldTraits.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -29,11 +30,34 @@ std::string KindOf(const Json& j) {
 void Expected(ReadContext& c, const char* what, const Json& got) {
   c.Error(std::string("expected ") + what + ", got " + KindOf(got));
 }
+
+// "Tap (0), DragNDrop (1)".
+std::string NameList(const std::vector<std::string_view>& names) {
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    list += (i == 0 ? "" : ", ") + std::string(names[i]) + " (" + std::to_string(i) + ")";
+  }
+  return list;
+}
+
+// A number read into a float must land inside the float's range: 1e300 is an error, not infinity.
+bool ReadFiniteFloat(const Json& j, float& out, ReadContext& c) {
+  const double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+    c.Error("number " + j.dump() + " is out of the range of a float");
+    return false;
+  }
+  out = static_cast<float>(d);
+  return true;
+}
 }  // namespace
 
 namespace json {
 bool IsArray(const Json& j) { return j.is_array(); }
 bool IsNull(const Json& j) { return j.is_null(); }
+bool IsFloat(const Json& j) {
+  return j.is_number() && std::fabs(j.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
+}
 std::size_t Size(const Json& j) { return j.size(); }
 const Json& At(const Json& j, std::size_t index) { return j.at(index); }
 void MakeArray(Json& j) { j = Json::array(); }
@@ -78,18 +102,8 @@ void WriteTemplatePath(Json& j, const Template* t) {
   }
 }
 
-bool ReadInteger(const Json& j, std::int64_t& out, const std::vector<std::string_view>& names, ReadContext& c) {
-  if (j.is_number_integer() || j.is_number_unsigned()) {
-    out = j.get<std::int64_t>();
-    return true;
-  }
-  if (j.is_number_float()) {
-    double d = j.get<double>();
-    if (std::floor(d) == d) {
-      out = static_cast<std::int64_t>(d);
-      return true;
-    }
-  }
+bool ReadInteger(const Json& j, std::int64_t& out, std::int64_t min, std::int64_t max,
+                 const std::vector<std::string_view>& names, ReadContext& c) {
   if (j.is_string() && !names.empty()) {
     const std::string s = j.get<std::string>();
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -98,13 +112,47 @@ bool ReadInteger(const Json& j, std::int64_t& out, const std::vector<std::string
         return true;
       }
     }
-    std::string list;
-    for (auto n : names) list += (list.empty() ? "" : ", ") + std::string(n);
-    c.Error("unknown value \"" + s + "\"; expected one of " + list);
+    c.Error("unknown value \"" + s + "\"; expected one of " + NameList(names));
     return false;
   }
-  Expected(c, names.empty() ? "an integer" : "an integer or a name", j);
-  return false;
+  if (!j.is_number()) {
+    Expected(c, names.empty() ? "an integer" : "an integer or a name", j);
+    return false;
+  }
+  // Compared as the kind of number the file holds, so that nothing is converted before it is known
+  // to fit (a double beyond the 64-bit range converts with undefined behaviour).
+  bool fits = false;
+  std::int64_t n = 0;
+  if (j.is_number_unsigned()) {
+    const std::uint64_t u = j.get<std::uint64_t>();
+    fits = max >= 0 && u <= static_cast<std::uint64_t>(max);
+    n = fits ? static_cast<std::int64_t>(u) : 0;
+  } else if (j.is_number_integer()) {
+    n = j.get<std::int64_t>();
+    fits = n >= min && n <= max;
+  } else {
+    const double d = j.get<double>();
+    if (std::floor(d) != d) {
+      c.Error("expected an integer, got " + j.dump());
+      return false;
+    }
+    fits = d >= static_cast<double>(min) && d <= static_cast<double>(max) && std::fabs(d) < 9.2e18;
+    n = fits ? static_cast<std::int64_t>(d) : 0;
+  }
+  if (fits && !names.empty() && (n < 0 || n >= static_cast<std::int64_t>(names.size()))) {
+    c.Error("unknown value " + j.dump() + "; expected one of " + NameList(names));
+    return false;
+  }
+  if (!fits) {
+    if (!names.empty()) {
+      c.Error("unknown value " + j.dump() + "; expected one of " + NameList(names));
+    } else {
+      c.Error("expected an integer from " + std::to_string(min) + " to " + std::to_string(max) + ", got " + j.dump());
+    }
+    return false;
+  }
+  out = n;
+  return true;
 }
 
 void WriteInteger(Json& j, std::int64_t v) { j = v; }
@@ -115,15 +163,14 @@ bool ReadFloats(const Json& j, float* out, std::size_t count, ReadContext& c) {
             (j.is_array() ? "an array of " + std::to_string(j.size()) : KindOf(j)));
     return false;
   }
+  std::vector<float> read(count);
   for (std::size_t i = 0; i < count; ++i) {
-    if (!j[i].is_number()) {
-      c.Push(i);
-      Expected(c, "a number", j[i]);
-      c.Pop();
-      return false;
-    }
+    c.Push(i);
+    const bool ok = j[i].is_number() ? ReadFiniteFloat(j[i], read[i], c) : (Expected(c, "a number", j[i]), false);
+    c.Pop();
+    if (!ok) return false;
   }
-  for (std::size_t i = 0; i < count; ++i) out[i] = j[i].get<float>();
+  for (std::size_t i = 0; i < count; ++i) out[i] = read[i];
   return true;
 }
 
@@ -176,7 +223,7 @@ void FieldTraits<bool>::Write(Json& j, const bool& v) { j = v; }
 
 void FieldTraits<float>::Read(const Json& j, float& v, ReadContext& c) {
   if (j.is_number()) {
-    v = j.get<float>();
+    ReadFiniteFloat(j, v, c);
   } else {
     Expected(c, "a number", j);
   }

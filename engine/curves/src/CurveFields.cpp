@@ -23,7 +23,7 @@ void ReadRows(const Json& j, std::size_t minSize, std::size_t maxSize, const cha
     bool good = row.is_array() && row.size() >= minSize && row.size() <= maxSize;
     float numbers[4] = {};
     for (std::size_t k = 0; good && k < row.size(); ++k) {
-      good = row[k].is_number();
+      good = json::IsFloat(row[k]);
       if (good) numbers[k] = row[k].get<float>();
     }
     if (good) {

@@ -28,7 +28,7 @@ namespace {
 bool ReadColor(const Json& j, glm::vec4& out) {
   if (!j.is_array() || j.size() != 4) return false;
   for (std::size_t i = 0; i < 4; ++i) {
-    if (!j[i].is_number()) return false;
+    if (!json::IsFloat(j[i])) return false;
     out[static_cast<int>(i)] = j[i].get<float>();
   }
   return true;
@@ -37,9 +37,9 @@ bool ReadColor(const Json& j, glm::vec4& out) {
 }  // namespace
 
 void FieldTraits<MinMaxFloat>::Read(const Json& j, MinMaxFloat& v, ReadContext& c) {
-  if (j.is_number()) {
+  if (json::IsFloat(j)) {
     v = MinMaxFloat::Constant(j.get<float>());
-  } else if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) {
+  } else if (j.is_array() && j.size() == 2 && json::IsFloat(j[0]) && json::IsFloat(j[1])) {
     v = MinMaxFloat::Between(j[0].get<float>(), j[1].get<float>());
   } else {
     c.Error("expected a number or a range [min, max]");
