@@ -4,8 +4,8 @@
 // (and marks its scene object to survive scene loads), then calls OnAwake() on the registered one;
 // a second instance destroys its own scene object instead, silently, and never gets OnAwake().
 // Instance() returns the registered instance; with none registered it searches the active
-// instances in the loaded scenes, logs "Can't find any instance of singleton" when there is none
-// (and returns null) and, when there are several, logs "There are more than one instances of
+// instances in the loaded scenes, logs "Can't find any instance of singleton" followed by the
+// class's name when there is none (and returns null) and, when there are several, logs "There are more than one instances of
 // singleton: " and one "Instance {0}  SceneNode name: {1}" line for each, then registers the
 // first. Derived classes do their set-up in OnAwake() and call the base version first.
 // LazySingleton<T> differs only in its lookup: it never fails, making an object named after T
@@ -26,7 +26,7 @@ namespace detail {
 template <class T>
 T* PickSingleton(const std::vector<T*>& found) {
   if (found.empty()) {
-    engine::Log::Error("Can't find any instance of singleton");
+    engine::Log::Error(std::string("Can't find any instance of singleton ") + T::kTypeName);
     return nullptr;
   }
   if (found.size() > 1) {
@@ -69,7 +69,7 @@ class Singleton : public engine::Component {
     if (T* registered = instance_.Get()) return registered;
     engine::World* world = engine::World::Current();
     if (!world) {
-      engine::Log::Error("Can't find any instance of singleton");
+      engine::Log::Error(std::string("Can't find any instance of singleton ") + T::kTypeName);
       return nullptr;
     }
     T* first = detail::PickSingleton(world->FindComponents<T>(engine::FindMode::ActiveOnly));

@@ -18,7 +18,9 @@
 #pragma once
 
 #include <glm/vec4.hpp>
+#include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -62,14 +64,17 @@ class Outline : public Component {
 
   OutlineFront front;
 
-  /// Adds a renderer to outline; one already in the list is not added twice.
+  /// Adds a renderer to outline; one already in the list is not added twice. Constant time (a
+  /// set of the listed renderers answers "already there?"), so an object of many renderers builds
+  /// its outline in linear time.
   void AddRenderer(MeshRenderer& renderer);
   /// Takes a renderer out of the list; nothing happens when it is not in it.
   void RemoveRenderer(MeshRenderer& renderer);
   /// Empties the list.
-  void ClearRenderers() { renderers_.clear(); }
+  void ClearRenderers();
   /// The outlined renderers, in the order added; handles of destroyed renderers read as empty
-  /// until the list is next changed or drawn.
+  /// until they are dropped: when the list is drawn, when a renderer is removed, or when adding
+  /// has doubled the list since the last drop.
   const std::vector<Ref<MeshRenderer>>& Renderers() const { return renderers_; }
   /// The renderers still alive, in order; the pointers are valid for the caller's call only.
   std::vector<MeshRenderer*> LiveRenderers() const;
@@ -81,7 +86,13 @@ class Outline : public Component {
   void OnDisable() override;
 
  private:
+  /// Makes `members_` hold exactly the listed renderers again (after the registry set or copied
+  /// the list, or after drops), removing duplicates the data may have listed.
+  void IndexRenderers();
+
   std::vector<Ref<MeshRenderer>> renderers_;
+  std::unordered_set<std::uint64_t> members_;  // ids of the listed renderers, as Key() packs them
+  std::size_t sizeAtLastDrop_ = 0;
 };
 
 }  // namespace engine

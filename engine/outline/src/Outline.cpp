@@ -23,14 +23,34 @@ void Outline::Describe(TypeBuilder<Outline>& type) {
   type.Field("front", &Outline::front);
 }
 
+namespace {
+// Index and generation together: a renderer made in a freed slot never matches a dead one.
+std::uint64_t Key(ObjectId id) { return (std::uint64_t{id.generation} << 32) | id.index; }
+}  // namespace
+
+void Outline::IndexRenderers() {
+  members_.clear();
+  std::erase_if(renderers_, [this](const Ref<MeshRenderer>& r) { return !members_.insert(Key(r.Id())).second; });
+}
+
 void Outline::AddRenderer(MeshRenderer& renderer) {
-  DropDestroyedRenderers();
-  if (std::find(renderers_.begin(), renderers_.end(), &renderer) == renderers_.end())
-    renderers_.emplace_back(&renderer);
+  // The registry fills and copies the list without going through here.
+  if (members_.size() != renderers_.size()) IndexRenderers();
+  // Dropping the dead costs a pass over the list, so it waits until adding has doubled it.
+  if (renderers_.size() >= 2 * std::max<std::size_t>(sizeAtLastDrop_, 8)) DropDestroyedRenderers();
+  if (members_.insert(Key(renderer.Id())).second) renderers_.emplace_back(&renderer);
 }
 
 void Outline::RemoveRenderer(MeshRenderer& renderer) {
   std::erase_if(renderers_, [&renderer](const Ref<MeshRenderer>& r) { return !r || r == &renderer; });
+  IndexRenderers();
+  sizeAtLastDrop_ = renderers_.size();
+}
+
+void Outline::ClearRenderers() {
+  renderers_.clear();
+  members_.clear();
+  sizeAtLastDrop_ = 0;
 }
 
 std::vector<MeshRenderer*> Outline::LiveRenderers() const {
@@ -43,6 +63,8 @@ std::vector<MeshRenderer*> Outline::LiveRenderers() const {
 
 void Outline::DropDestroyedRenderers() {
   std::erase_if(renderers_, [](const Ref<MeshRenderer>& r) { return !r; });
+  IndexRenderers();
+  sizeAtLastDrop_ = renderers_.size();
 }
 
 void Outline::OnEnable() {

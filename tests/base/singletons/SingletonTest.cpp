@@ -81,7 +81,7 @@ TEST_F(SingletonLookup, LookupBeforeCreationWithTwoInstancesLogsEachAndRegisters
 TEST_F(SingletonLookup, NoInstanceLogsAndReturnsNullThenTheNextLookupSearchesAgain) {
   engine.GetScene();
   EXPECT_EQ(Service::Instance(), nullptr);
-  EXPECT_EQ(engine.Errors(), (std::vector<std::string>{"Can't find any instance of singleton"}));
+  EXPECT_EQ(engine.Errors(), (std::vector<std::string>{"Can't find any instance of singleton Service"}));
 
   engine::SceneObject* holder = engine.Create("Holder");
   Service* service = holder->AddComponent<Service>();

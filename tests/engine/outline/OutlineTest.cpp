@@ -12,7 +12,7 @@ class OutlineComponent : public ::testing::Test {
  protected:
   void SetUp() override { RegisterOutlineTypes(); }
 
-  MeshRenderer* MakeRenderer(const char* name) {
+  MeshRenderer* MakeRenderer(const std::string& name) {
     auto* r = engine.Create(name)->AddComponent<MeshRenderer>();
     r->mesh = Mesh::MakeShape(MeshShape::Box);
     return r;
@@ -52,8 +52,25 @@ TEST_F(OutlineComponent, ADestroyedRendererReadsAsEmptyAndIsDropped) {
   EXPECT_FALSE(outline->Renderers()[0]);  // a weak handle, not a dangling pointer
   EXPECT_EQ(outline->LiveRenderers(), std::vector<MeshRenderer*>{b});
   outline->AddRenderer(*MakeRenderer("C"));
+  outline->DropDestroyedRenderers();
   EXPECT_EQ(outline->Renderers().size(), 2u);
   EXPECT_TRUE(outline->Renderers()[0]);
+}
+
+// Adding must not search the list: many renderers, some listed twice, some destroyed on the way.
+TEST_F(OutlineComponent, ManyRenderersAreEachKeptOnceAndTheDeadAreDroppedAsTheListGrows) {
+  auto* outline = engine.Create("Item")->AddComponent<Outline>();
+  std::vector<MeshRenderer*> made;
+  for (int i = 0; i < 2000; ++i) made.push_back(MakeRenderer("R" + std::to_string(i)));
+  for (MeshRenderer* r : made) outline->AddRenderer(*r);
+  for (MeshRenderer* r : made) outline->AddRenderer(*r);
+  EXPECT_EQ(outline->Renderers().size(), made.size());
+  for (int i = 0; i < 1000; ++i) made[static_cast<std::size_t>(i)]->Owner().Destroy();
+  engine.Step(1);
+  for (int i = 0; i < 3000; ++i) outline->AddRenderer(*MakeRenderer("S" + std::to_string(i)));
+  EXPECT_LT(outline->Renderers().size(), 5000u) << "dead handles must not pile up while adding";
+  EXPECT_EQ(outline->LiveRenderers().size(), 4000u);
+  EXPECT_EQ(outline->LiveRenderers().front(), made[1000]);
 }
 
 TEST_F(OutlineComponent, FieldsLoadFromDataWithTheRendererReference) {
