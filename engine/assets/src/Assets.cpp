@@ -58,14 +58,8 @@ std::shared_ptr<Object> Assets::Import(const std::string& key, const TypeInfo& e
   auto file = Resolve(key, "Assets::Load()");
   if (!file) return nullptr;
   std::error_code ec;
-  const std::filesystem::file_status status = std::filesystem::status(*file, ec);
-  if (status.type() == std::filesystem::file_type::not_found) {
+  if (!std::filesystem::exists(*file, ec)) {
     Log::Error("Assets::Load(): " + key + " not found in " + root_.string() + Referrer(from));
-    return nullptr;
-  }
-  if (status.type() != std::filesystem::file_type::regular) {
-    // Importers read whole files; a folder or a device named like a model is none.
-    Log::Error("Assets::Load(): " + key + " " + FileReadResult{FileReadStatus::NotAFile, {}}.Describe() + Referrer(from));
     return nullptr;
   }
   ImportResult result = importer->import(*file, key);

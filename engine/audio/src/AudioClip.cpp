@@ -1,7 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
-#include <fstream>
-#include <iterator>
+#include "engine/core/FileRead.h"
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
@@ -61,9 +60,9 @@ AudioClip::Decoded AudioClip::DecodeOgg(const std::vector<std::uint8_t>& bytes, 
 }
 
 AudioClip::Decoded AudioClip::DecodeOggFile(const std::filesystem::path& file, const std::string& label) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {nullptr, label + ": cannot be read"};
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Read without streams: they throw from inside when the path is a folder.
+  std::vector<std::uint8_t> bytes;
+  if (const FileReadResult read = ReadWholeFile(file, bytes); !read) return {nullptr, label + ": " + read.Describe()};
   Decoded decoded = DecodeOgg(bytes, label);
   if (decoded.clip) decoded.clip->SetAssetPath(label);
   return decoded;

@@ -40,7 +40,8 @@ TEST(AudioClip, AFileThatIsNotASoundGivesNoClipAndSaysWhichFileAndWhy) {
     const char* reason;
   };
   const Case cases[] = {
-      {"missing.ogg", "cannot be read"},
+      {"missing.ogg", "not found"},
+      {".", "is a folder or a device, not a file"},
       {"text.ogg", "not an Ogg file"},
       {"cut.ogg", "not a whole Ogg Vorbis stream"},
   };
