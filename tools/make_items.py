@@ -15,6 +15,7 @@ from the repository root after changing the recipe below: python3 tools/make_ite
 """
 import json
 import os
+import struct
 
 ITEMS = "assets/items"
 
@@ -102,6 +103,11 @@ COMPOSITES = [
     ]),
 ]
 
+# Loose items show their model larger than its slot on the composite where it would be hard to pick
+# with a finger (the smallest parts), and hold it around their middle (see loose_template).
+LOOSE_SCALE = {"candle": 1.4, "seat": 1.4, "chimney": 1.3, "apple": 1.3, "lifebuoy": 1.25, "door": 1.2,
+               "robotArm": 1.2, "seed": 1.2, "bolt": 1.15, "noseCone": 1.1, "stone": 1.1}
+
 PART_MASS = 1.0
 CHAIN_MASS = 0.6
 COMPOSITE_MASS = 2.0
@@ -120,6 +126,21 @@ def engine_rotation(r):
     return [r[0], 180 - r[1], -r[2] if r[2] else 0]
 
 
+def model_bounds(slug):
+    """The box around a model's vertices, (min, max), in the model's own frame, from its .glb."""
+    with open(os.path.join("assets", "models", slug + ".glb"), "rb") as f:
+        data = f.read()
+    length = struct.unpack_from("<I", data, 12)[0]
+    doc = json.loads(data[20:20 + length])
+    low, high = [float("inf")] * 3, [float("-inf")] * 3
+    for mesh in doc["meshes"]:
+        for primitive in mesh["primitives"]:
+            accessor = doc["accessors"][primitive["attributes"]["POSITION"]]
+            low = [min(low[i], accessor["min"][i]) for i in range(3)]
+            high = [max(high[i], accessor["max"][i]) for i in range(3)]
+    return low, high
+
+
 def kind_path(slug):
     return f"items/kinds/{slug}.json"
 
@@ -128,17 +149,33 @@ def part_path(slug):
     return f"items/parts/{slug}.json"
 
 
-def item_components(slug, result, mass=None, outline=None):
-    components = []
-    if mass is not None:
-        components.append({"type": "RigidBody", "mass": mass, "angularDamping": ANGULAR_DAMPING})
-    components += [
-        {"type": "MeshRenderer", "mesh": f"models/{slug}.glb"},
-        {"type": "MeshCollider"},
-        outline or {"type": "Outline"},
+def model_components(slug):
+    return [{"type": "MeshRenderer", "mesh": f"models/{slug}.glb"}, {"type": "MeshCollider"}]
+
+
+def slot_components(slug, result):
+    """A part item as a composite's slot: the model resting where the part belongs."""
+    return model_components(slug) + [{"type": "Outline", "front": {"width": 0}},
+                                     {"type": "Item", "data": kind_path(slug), "result": result}]
+
+
+def loose_template(slug, title, result, mass):
+    """An item in play. Its body's centre of mass is its object's origin, so the model hangs from
+    the middle of its box (not from its base, where the model rests): a tall thin part then topples
+    and lies down as a real one would, showing its broad side to a camera above the board."""
+    low, high = model_bounds(slug)
+    scale = LOOSE_SCALE.get(slug, 1.0)
+    # The middle of the box in the engine's frame (x mirrored), scaled like the model.
+    middle = [-(low[0] + high[0]) / 2 * scale, (low[1] + high[1]) / 2 * scale, (low[2] + high[2]) / 2 * scale]
+    model = {"id": 2, "name": "Model", "layer": 10, "position": [round(-v, 4) + 0.0 for v in middle],
+             "components": model_components(slug)}
+    if scale != 1.0:
+        model["scale"] = [scale] * 3
+    return {"id": 1, "name": title, "layer": 10, "components": [
+        {"type": "RigidBody", "mass": mass, "angularDamping": ANGULAR_DAMPING},
+        {"type": "Outline"},
         {"type": "Item", "data": kind_path(slug), "result": result},
-    ]
-    return components
+    ], "children": [model]}
 
 
 def write(path, doc):
@@ -159,8 +196,7 @@ def composite_template(slug, name, bounds, parts):
             title = placement[2] if len(placement) > 2 else part_name + (f" {i + 1}" if len(placements) > 1 else "")
             child = {"id": next_id, "name": title, "layer": 10, "position": engine_position(position),
                      "rotation": engine_rotation(rotation)}
-            child["components"] = item_components(part_slug, f"items/{slug}.json",
-                                                  outline={"type": "Outline", "front": {"width": 0}})
+            child["components"] = slot_components(part_slug, f"items/{slug}.json")
             children.append(child)
             next_id += 1
     return {"id": 1, "name": name, "layer": 10, "components": [
@@ -186,8 +222,7 @@ def main():
                 last = i == len(steps) - 1
                 result = f"items/{slug}.json" if last else part_path(steps[i + 1])
                 title = part_name if last else step[0].upper() + step[1:]
-                write(part_path(step), {"id": 1, "name": title, "layer": 10,
-                                        "components": item_components(step, result, PART_MASS if last else CHAIN_MASS)})
+                write(part_path(step), loose_template(step, title, result, PART_MASS if last else CHAIN_MASS))
             entry["parts"].append({"kind": kind_path(part_slug), "count": len(placements),
                                    "chain": [part_path(s) for s in steps]})
         catalogue.append(entry)

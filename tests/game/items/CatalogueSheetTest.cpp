@@ -79,7 +79,7 @@ TEST_F(CatalogueSheet, EveryCompositeAndItemOfTheCatalogueIsDrawnAndEmptySlotsSh
 
   struct Cell {
     std::string label;
-    engine::Ref<engine::SceneObject> item;
+    glm::vec3 middle;  // where the item shows, in the world
   };
   std::vector<Cell> cells;
   std::vector<std::pair<ItemComplex*, std::size_t>> composites;
@@ -89,12 +89,13 @@ TEST_F(CatalogueSheet, EveryCompositeAndItemOfTheCatalogueIsDrawnAndEmptySlotsSh
       ASSERT_TRUE(composite) << rows[r].composite;
       composites.emplace_back(composite, view);
       cells.push_back({rows[r].composite + (view == 0 ? " finished" : view == 1 ? " half built" : " empty"),
-                       &composite->Owner()});
+                       composite->GetTransform().Position() + glm::vec3(0.0f, 0.4f, 0.0f)});
     }
     for (int i = 0; i < static_cast<int>(rows[r].items.size()) && 3 + i < kColumns; ++i) {
       AItem* item = Place(rows[r].items[i], 3 + i, r);
       ASSERT_TRUE(item) << rows[r].items[i];
-      cells.push_back({rows[r].items[i], &item->Owner()});
+      // A loose item hangs its model from the middle of the model's box.
+      cells.push_back({rows[r].items[i], item->GetTransform().Position()});
     }
   }
   engine.Step(1);  // composites set up their slots and ghosts
@@ -138,7 +139,7 @@ TEST_F(CatalogueSheet, EveryCompositeAndItemOfTheCatalogueIsDrawnAndEmptySlotsSh
   // Around each item's place on the picture, something other than the backdrop.
   const int reach = kPixelsPerCell / 3;
   for (const Cell& cell : cells) {
-    const glm::vec3 at = camera->WorldToScreenPoint(cell.item->GetTransform().Position() + glm::vec3(0, 0.3f, 0));
+    const glm::vec3 at = camera->WorldToScreenPoint(cell.middle);
     const int cx = static_cast<int>(at.x), cy = height - 1 - static_cast<int>(at.y);
     int drawn = 0;
     for (int y = std::max(0, cy - reach); y < std::min(height, cy + reach); ++y) {

@@ -144,8 +144,10 @@ TEST_F(Catalogue, EveryItemShowsAModelOfItsOwnRestingOnTheGround) {
       for (const std::string& path : part.chain) {
         SCOPED_TRACE(path);
         auto t = engine.GetAssets().LoadTemplate(path);
-        auto* renderer = t->Root()->GetComponent<engine::MeshRenderer>();
-        ASSERT_TRUE(renderer && renderer->mesh);
+        const auto renderers = t->Root()->GetComponentsInChildren<engine::MeshRenderer>(true);
+        ASSERT_EQ(renderers.size(), 1u);
+        engine::MeshRenderer* renderer = renderers.front();
+        ASSERT_TRUE(renderer->mesh);
         EXPECT_TRUE(renderer->materials.empty()) << "the model's own colours are drawn";
         const engine::Mesh& mesh = *renderer->mesh;
         EXPECT_TRUE(mesh.AssetPath().starts_with("models/")) << mesh.AssetPath();
