@@ -183,9 +183,8 @@ void BM_DrawnFrame(benchmark::State& state) {
     counts.push_back(allocations.load(std::memory_order_relaxed) - before);
   }
   state.counters["allocsPerFrame"] = static_cast<double>(MedianAllocations(counts));
-#ifdef M3D_RENDER_STATS
   state.counters["drawCalls"] = renderer.Stats().drawCalls;
-#endif
+  state.counters["culled"] = renderer.Stats().culled;
   renderer.DetachContext();
 }
 

@@ -51,6 +51,9 @@ class Camera : public Component {
   static Camera* Main();
   /// The enabled cameras of the current world, in render order (depth, then enable order).
   static std::vector<Camera*> AllEnabled();
+  /// The enabled cameras of `world`, in render order, into `out` (cleared first; no allocation
+  /// once it has room).
+  static void CollectEnabled(const World& world, std::vector<Camera*>& out);
 
   /// Width and height of what the camera draws into, in pixels.
   glm::ivec2 PixelSize() const;

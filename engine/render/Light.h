@@ -26,6 +26,10 @@ class Light : public Component {
 
   /// The light the current world's renderer uses, or null.
   static Light* Main();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace engine

@@ -9,7 +9,9 @@
 // vertex colours, see-through where the model says so): with an empty list the renderer draws
 // every submesh with the model's material, and submeshes past the end of a shorter list keep
 // theirs. castShadows puts the mesh into the light's shadow map; receiveShadows lets the shadow
-// map darken it. Disabled renderers, or ones on inactive objects, draw nothing.
+// map darken it. Disabled renderers, or ones on inactive objects, draw nothing. See-through draws
+// (materials that blend) come after every opaque mesh, within their sorting layer and order
+// (lower layers first, then lower orders) from far to near.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +33,8 @@ class MeshRenderer : public MeshSource {
   std::vector<std::shared_ptr<Material>> materials;
   bool castShadows = true;
   bool receiveShadows = true;
+  int sortingLayer = 0;  // see-through draws of lower layers are drawn first (under the others)
+  int sortingOrder = 0;  // within a layer, lower orders are drawn first
 
   std::shared_ptr<Mesh> SourceMesh() const override { return mesh; }
 
@@ -59,6 +63,10 @@ class MeshRenderer : public MeshSource {
   /// Draw `i` (below DrawCount()): slot i's material, or the model's own past the list's end,
   /// over submesh i (the last one for slots past the submeshes). Its material may be null.
   Draw DrawAt(std::size_t i) const;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   std::vector<const Material*> ownCopies_;  // the copies this renderer made, by address

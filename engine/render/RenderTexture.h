@@ -2,9 +2,10 @@
 // (24 bits with 8 bits of stencil, or none for 0 depth bits), for cameras and pictures.
 //
 // The GPU objects are made on first use while a GL context is attached to a renderer and freed
-// with the texture (with no context the texture stays a size and nothing more). SetActive() names
-// the target that Picture::ReadPixels reads and that later drawing without a camera target goes
-// to; null is the screen. Sizes in pixels, at least 1. Main thread only.
+// with the texture (with no context the texture stays a size and nothing more); the objects belong
+// to that context and are freed only while it lives. SetActive() names the current world's target
+// that Picture::ReadPixels reads and that later drawing without a camera target goes to; null is
+// the screen. Each world has its own. Sizes in pixels, at least 1. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +34,8 @@ class RenderTexture {
   /// The GL texture name of the colour (0 until made).
   std::uint32_t ColorTexture() const { return color_; }
 
-  /// Makes `target` (null: the screen) the active target and binds it when GL is live.
+  /// Makes `target` (null: the screen) the current world's active target and binds it when its
+  /// renderer has a context.
   static void SetActive(std::shared_ptr<RenderTexture> target);
   /// The active target, or null for the screen.
   static std::shared_ptr<RenderTexture> Active();
@@ -47,6 +49,7 @@ class RenderTexture {
   std::uint32_t framebuffer_ = 0;
   std::uint32_t color_ = 0;
   std::uint32_t depth_ = 0;
+  std::weak_ptr<const void> context_;  // the life of the context the objects were made in
 };
 
 }  // namespace engine

@@ -48,12 +48,19 @@ Camera* Camera::Main() {
 
 std::vector<Camera*> Camera::AllEnabled() {
   std::vector<Camera*> cameras;
-  World* world = World::Current();
-  for (Camera* camera : enabledCameras) {
-    if (camera->Owner().GetWorld() == world) cameras.push_back(camera);
-  }
-  std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  if (World* world = World::Current()) CollectEnabled(*world, cameras);
   return cameras;
+}
+
+void Camera::CollectEnabled(const World& world, std::vector<Camera*>& out) {
+  out.clear();
+  for (Camera* camera : enabledCameras) {
+    if (camera->Owner().GetWorld() != &world) continue;
+    // Insertion keeps enable order among equal depths and, unlike a stable sort, needs no buffer.
+    auto at = out.end();
+    while (at != out.begin() && (*(at - 1))->depth > camera->depth) --at;
+    out.insert(at, camera);
+  }
 }
 
 glm::ivec2 Camera::PixelSize() const {

@@ -1,6 +1,8 @@
 #include "engine/render/Light.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -10,6 +12,12 @@ void Light::Describe(TypeBuilder<Light>& type) {
   type.Field("shadows", &Light::shadows);
   type.Field("shadowStrength", &Light::shadowStrength).Range(0.0f, 1.0f);
   type.Field("ambientColor", &Light::ambientColor);
+}
+
+void Light::OnEnable() { Owner().GetWorld()->Service<Renderer>().Track(*this); }
+
+void Light::OnDisable() {
+  if (Renderer* renderer = Owner().GetWorld()->FindService<Renderer>()) renderer->Untrack(*this);
 }
 
 Light* Light::Main() {

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Renderer.h"
+
 #include "engine/render/src/ModelMaterials.h"
 
 namespace engine {
@@ -11,6 +15,15 @@ void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& type) {
   type.Field("materials", &MeshRenderer::materials);
   type.Field("castShadows", &MeshRenderer::castShadows);
   type.Field("receiveShadows", &MeshRenderer::receiveShadows);
+  type.Field("sortingLayer", &MeshRenderer::sortingLayer);
+  type.Field("sortingOrder", &MeshRenderer::sortingOrder);
+}
+
+void MeshRenderer::OnEnable() { Owner().GetWorld()->Service<Renderer>().Track(*this); }
+
+void MeshRenderer::OnDisable() {
+  // The world's renderer may already be gone while the world itself is torn down.
+  if (Renderer* renderer = Owner().GetWorld()->FindService<Renderer>()) renderer->Untrack(*this);
 }
 
 const std::vector<std::shared_ptr<Material>>& MeshRenderer::SharedMaterials() const {

@@ -13,7 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/render/src/GlLive.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -36,7 +36,7 @@ void Picture::SetPixel(int x, int y, glm::vec4 rgba) {
 }
 
 bool Picture::ReadPixels(int x, int y, int w, int h) {
-  if (!detail::GlIsLive()) {
+  if (!Renderer::Live()) {
     Log::Warning("Picture::ReadPixels(): no GL context; nothing read");
     return false;
   }

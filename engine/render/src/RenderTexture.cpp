@@ -7,14 +7,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
-#include "engine/render/src/GlLive.h"
+#include "engine/core/World.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
-namespace {
-
-std::shared_ptr<RenderTexture> activeTarget;
-
-}  // namespace
 
 RenderTexture::RenderTexture(int width, int height, int depthBits)
     : width_(std::max(1, width)), height_(std::max(1, height)), depthBits_(depthBits > 0 ? 24 : 0) {}
@@ -22,16 +18,20 @@ RenderTexture::RenderTexture(int width, int height, int depthBits)
 RenderTexture::~RenderTexture() { Release(); }
 
 void RenderTexture::Release() {
-  if (!IsCreated() || !detail::GlIsLive()) return;
+  // Only while the context that made the objects lives; they die with it otherwise.
+  if (!IsCreated() || context_.expired()) return;
   glDeleteFramebuffers(1, &framebuffer_);
   glDeleteTextures(1, &color_);
   if (depth_) glDeleteRenderbuffers(1, &depth_);
   framebuffer_ = color_ = depth_ = 0;
+  context_.reset();
 }
 
 bool RenderTexture::Create() {
   if (IsCreated()) return true;
-  if (!detail::GlIsLive()) return false;
+  Renderer* live = Renderer::Live();
+  if (!live) return false;
+  context_ = live->ContextLife();
   glGenTextures(1, &color_);
   glBindTexture(GL_TEXTURE_2D, color_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -68,13 +68,18 @@ bool RenderTexture::Bind() {
 }
 
 void RenderTexture::SetActive(std::shared_ptr<RenderTexture> target) {
-  activeTarget = std::move(target);
-  if (!detail::GlIsLive()) return;
-  if (activeTarget && activeTarget->Bind()) return;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, Screen::Width(), Screen::Height());
+  World* world = World::Current();
+  if (!world) {
+    Log::Warning("RenderTexture::SetActive(): no current world; no target is active");
+    return;
+  }
+  world->Service<Renderer>().SetActiveTarget(std::move(target));
 }
 
-std::shared_ptr<RenderTexture> RenderTexture::Active() { return activeTarget; }
+std::shared_ptr<RenderTexture> RenderTexture::Active() {
+  World* world = World::Current();
+  Renderer* renderer = world ? world->FindService<Renderer>() : nullptr;
+  return renderer ? renderer->ActiveTarget() : nullptr;
+}
 
 }  // namespace engine

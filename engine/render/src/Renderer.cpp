@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <functional>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -22,27 +21,22 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/render/src/GlLive.h"
 
 namespace engine {
-
-namespace detail {
-namespace {
-int liveCount = 0;
-GlApi liveApi = GlApi::DesktopCore33;
-}  // namespace
-bool GlIsLive() { return liveCount > 0; }
-GlApi LiveGlApi() { return liveApi; }
-void SetGlLive(bool live, GlApi api) {
-  liveCount = std::max(0, liveCount + (live ? 1 : -1));
-  if (live) liveApi = api;
-}
-}  // namespace detail
 
 namespace {
 
 constexpr int kShadowMapSize = 2048;
 const glm::vec3 kAmbientWithoutLight{0.5f};
+
+// The renderer whose GL calls are being made now (set while a frame or a camera is drawn).
+Renderer* drawingRenderer = nullptr;
+
+struct DrawingScope {
+  Renderer* previous;
+  explicit DrawingScope(Renderer* now) : previous(drawingRenderer) { drawingRenderer = now; }
+  ~DrawingScope() { drawingRenderer = previous; }
+};
 
 std::uint64_t Key(const Object& object) {
   return (static_cast<std::uint64_t>(object.Id().index) << 32) | object.Id().generation;
@@ -61,8 +55,9 @@ GLenum GlStencilOp(StencilOp op) {
   return table[static_cast<int>(op)];
 }
 
-// What every draw of one camera shares.
+// What every draw of one view shares; `serial` tells shaders whether they have it already.
 struct FrameUniforms {
+  std::uint64_t serial = 0;
   glm::mat4 view{1.0f}, projection{1.0f}, viewProjection{1.0f};
   glm::vec3 lightDirection{0, -1, 0};
   glm::vec3 lightColor{0.0f};
@@ -71,11 +66,48 @@ struct FrameUniforms {
   float shadowStrength = 0.0f;
 };
 
-// A see-through mesh's draw, kept for the transparent stage.
-struct SeeThroughDraw {
-  MeshRenderer* renderer;
-  MeshRenderer::Draw draw;
-  float depth;  // along the view, of the renderer's centre
+// The uniforms every shader may have, resolved once when it is linked.
+enum Uniform {
+  kModel,
+  kView,
+  kProjection,
+  kViewProjection,
+  kLightViewProjection,
+  kNormalMatrix,
+  kColor,
+  kLightDirection,
+  kLightColor,
+  kAmbientColor,
+  kShadowStrength,
+  kShadowTexel,
+  kShadowMap,
+  kUniformCount
+};
+constexpr const char* kUniformNames[kUniformCount] = {
+    "uModel",      "uView",          "uProjection",   "uViewProjection", "uLightViewProjection",
+    "uNormalMatrix", "uColor",       "uLightDirection", "uLightColor",   "uAmbientColor",
+    "uShadowStrength", "uShadowTexel", "uShadowMap"};
+
+// The six planes of a view's frustum (x, y, z: inward normal; w: offset), from its matrix.
+struct Frustum {
+  glm::vec4 planes[6];
+  explicit Frustum(const glm::mat4& m) {
+    const glm::vec4 r0{m[0][0], m[1][0], m[2][0], m[3][0]}, r1{m[0][1], m[1][1], m[2][1], m[3][1]},
+        r2{m[0][2], m[1][2], m[2][2], m[3][2]}, r3{m[0][3], m[1][3], m[2][3], m[3][3]};
+    planes[0] = r3 + r0;
+    planes[1] = r3 - r0;
+    planes[2] = r3 + r1;
+    planes[3] = r3 - r1;
+    planes[4] = r3 + r2;
+    planes[5] = r3 - r2;
+  }
+  bool Touches(const MeshBounds& b) const {
+    for (const glm::vec4& p : planes) {
+      const glm::vec3 far{p.x >= 0 ? b.max.x : b.min.x, p.y >= 0 ? b.max.y : b.min.y, p.z >= 0 ? b.max.z : b.min.z};
+      if (glm::dot(glm::vec3(p), far) + p.w < 0.0f) return false;
+    }
+    return true;
+  }
 };
 
 }  // namespace
@@ -85,17 +117,23 @@ struct Renderer::Gpu {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
     std::uint64_t revision = 0;
+    bool streamed = false;  // changed after its first upload: kept in reused stream buffers
+    GLsizeiptr vertexCapacity = 0, indexCapacity = 0;
   };
   struct Program {
     GLuint id = 0;
     std::uint64_t revision = 0;
     bool ok = false;
     std::string log;
-    std::unordered_map<std::string, GLint> uniforms;
-    GLint Location(const std::string& name) {
-      auto it = uniforms.find(name);
-      if (it == uniforms.end()) it = uniforms.emplace(name, glGetUniformLocation(id, name.c_str())).first;
-      return it->second;
+    GLint standard[kUniformCount] = {};
+    std::vector<std::pair<std::string, GLint>> properties;  // material properties, found on first use
+    std::uint64_t frameSerial = 0;                          // the FrameUniforms it holds
+    GLint Property(std::string_view name) {
+      for (const auto& [known, location] : properties)
+        if (known == name) return location;
+      properties.emplace_back(std::string(name), -1);
+      properties.back().second = glGetUniformLocation(id, properties.back().first.c_str());
+      return properties.back().second;
     }
   };
 
@@ -107,8 +145,59 @@ struct Renderer::Gpu {
   GLuint lineVao = 0, lineVbo = 0;
   std::shared_ptr<Shader> shadowShader, lineShader;
   int framesSincePrune = 0;
-  std::vector<SeeThroughDraw> seeThrough;  // this camera's, reused from frame to frame
   bool contextGone = false;  // set when the renderer dies attached: make no GL call then
+  RenderStats stats;
+  std::uint64_t nextSerial = 1;
+
+  // What GL has now, so that each draw changes only what differs.
+  struct GlState {
+    bool depthTest = true, depthWrite = true, colorWrite = true, stencilTest = false;
+    CompareFunc depthFunc = CompareFunc::LessEqual;
+    BlendMode blend = BlendMode::Off;
+    CullMode cull = CullMode::Back;
+    std::uint32_t stencilWriteMask = 0xFF, stencilReadMask = 0xFF;
+    CompareFunc stencilFunc = CompareFunc::Always;
+    int stencilRef = 0;
+    StencilOp stencilFail = StencilOp::Keep, stencilDepthFail = StencilOp::Keep, stencilPass = StencilOp::Keep;
+  };
+  GlState gl;
+  bool stateKnown = false;
+  GLuint boundProgram = 0, boundVao = 0, boundTexture = 0;
+
+  // The shadow map of this frame, drawn once for every camera.
+  bool shadowReady = false;
+  FrameUniforms lightFrame;
+  bool shadowsOn = false;
+
+  // Reused lists of one frame.
+  struct Visible {
+    MeshRenderer* renderer;
+    glm::mat4 model;
+    MeshBounds bounds;
+    bool seeThroughPart;  // some draw blends: only the opaque ones cast shadows
+  };
+  struct Opaque {
+    const Visible* visible;
+    MeshRenderer::Draw draw;
+    std::uintptr_t program, mesh;  // sort keys
+    std::size_t order;
+  };
+  struct SeeThrough {
+    const Visible* visible;
+    MeshRenderer::Draw draw;
+    int layer, order;
+    float depth;  // along the view, of the renderer's centre
+    std::size_t index;
+  };
+  std::vector<Visible> visible;
+  bool visibleReady = false;
+  std::vector<Opaque> opaque;
+  std::vector<SeeThrough> seeThrough;
+  struct LineVertex {
+    glm::vec3 position;
+    glm::vec4 color;
+  };
+  std::vector<LineVertex> lineVertices;
 
   explicit Gpu(GlApi kind) : api(kind) {
     glGenTextures(1, &shadowTexture);
@@ -121,6 +210,7 @@ struct Renderer::Gpu {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glGenFramebuffers(1, &shadowFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
@@ -172,39 +262,78 @@ struct Renderer::Gpu {
       glDeleteProgram(entry.second.id);
       return true;
     });
+    // The deleted objects may have been bound.
+    Forget();
+  }
+
+  /// From now on assume nothing about GL's state (other code may have changed it).
+  void Forget() {
+    stateKnown = false;
+    boundProgram = boundVao = boundTexture = ~0u;
+  }
+
+  void UseProgram(GLuint id) {
+    if (boundProgram == id) return;
+    glUseProgram(id);
+    boundProgram = id;
+  }
+  void BindVertexArray(GLuint id) {
+    if (boundVao == id) return;
+    glBindVertexArray(id);
+    boundVao = id;
+  }
+  void BindTexture(GLuint id) {
+    if (boundTexture == id) return;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, id);
+    boundTexture = id;
+  }
+
+  // Fills or refills a buffer: in place when it has room and the mesh streams.
+  static void Upload(GLenum target, GLsizeiptr bytes, const void* data, bool streamed, GLsizeiptr& capacity) {
+    if (streamed && bytes <= capacity) {
+      glBufferData(target, capacity, nullptr, GL_STREAM_DRAW);  // a fresh store: no wait on the last draw
+      glBufferSubData(target, 0, bytes, data);
+      return;
+    }
+    capacity = streamed ? bytes + bytes / 2 : bytes;
+    glBufferData(target, capacity, streamed ? nullptr : data, streamed ? GL_STREAM_DRAW : GL_STATIC_DRAW);
+    if (streamed) glBufferSubData(target, 0, bytes, data);
   }
 
   MeshEntry* MeshFor(const Mesh& mesh) {
     if (mesh.Indices().empty()) return nullptr;
     MeshEntry& m = meshes[Key(mesh)];
     if (m.vao && m.revision == mesh.Revision()) return &m;
-    if (!m.vao) {
+    const bool fresh = !m.vao;
+    if (fresh) {
       glGenVertexArrays(1, &m.vao);
       glGenBuffers(1, &m.vbo);
       glGenBuffers(1, &m.ibo);
+    } else {
+      m.streamed = true;
     }
-    glBindVertexArray(m.vao);
+    BindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Vertices().size() * sizeof(MeshVertex)),
-                 mesh.Vertices().data(), GL_STATIC_DRAW);
+    Upload(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Vertices().size() * sizeof(MeshVertex)),
+           mesh.Vertices().data(), m.streamed, m.vertexCapacity);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(std::uint32_t)),
-                 mesh.Indices().data(), GL_STATIC_DRAW);
-    const GLsizei stride = sizeof(MeshVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, color)));
-    glBindVertexArray(0);
+    Upload(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(std::uint32_t)),
+           mesh.Indices().data(), m.streamed, m.indexCapacity);
+    if (fresh) {
+      const GLsizei stride = sizeof(MeshVertex);
+      glEnableVertexAttribArray(0);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+      glEnableVertexAttribArray(1);
+      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+      glEnableVertexAttribArray(2);
+      glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+      glEnableVertexAttribArray(3);
+      glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+    }
     m.count = static_cast<GLsizei>(mesh.Indices().size());
     m.revision = mesh.Revision();
     return &m;
@@ -230,7 +359,10 @@ struct Renderer::Gpu {
   Program* ProgramFor(const Shader& shader) {
     Program& p = programs[Key(shader)];
     if (p.id && p.revision == shader.Revision()) return p.ok ? &p : nullptr;
-    if (p.id) glDeleteProgram(p.id);
+    if (p.id) {
+      glDeleteProgram(p.id);
+      if (boundProgram == p.id) boundProgram = ~0u;
+    }
     p = Program{};
     p.revision = shader.Revision();
     p.id = glCreateProgram();
@@ -255,53 +387,75 @@ struct Renderer::Gpu {
     if (!p.ok) {
       const std::string name = shader.AssetPath().empty() ? "a shader made in code" : shader.AssetPath();
       Log::Error("Renderer: " + name + " does not compile: " + p.log);
+      return nullptr;
     }
-    return p.ok ? &p : nullptr;
+    for (int u = 0; u < kUniformCount; ++u) p.standard[u] = glGetUniformLocation(p.id, kUniformNames[u]);
+    // What never changes is set once: the shadow map's unit and texel.
+    UseProgram(p.id);
+    glUniform1i(p.standard[kShadowMap], 0);
+    glUniform2f(p.standard[kShadowTexel], 1.0f / kShadowMapSize, 1.0f / kShadowMapSize);
+    return &p;
   }
 
+  // Sets what differs from the state GL has (all of it when that is not known).
   void ApplyState(const DrawState& s) {
-    if (s.depthTest) {
-      glEnable(GL_DEPTH_TEST);
-      glDepthFunc(GlCompare(s.depthFunc));
-    } else {
-      glDisable(GL_DEPTH_TEST);
+    const bool all = !stateKnown;
+    auto changed = [all](auto& held, auto want) {
+      if (!all && held == want) return false;
+      held = want;
+      return true;
+    };
+    GlState& g = gl;
+    if (changed(g.depthTest, s.depthTest)) s.depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+    if (changed(g.depthFunc, s.depthFunc)) glDepthFunc(GlCompare(s.depthFunc));
+    if (changed(g.depthWrite, s.depthWrite)) glDepthMask(s.depthWrite ? GL_TRUE : GL_FALSE);
+    if (changed(g.blend, s.blend)) {
+      switch (s.blend) {
+        case BlendMode::Off:
+          glDisable(GL_BLEND);
+          break;
+        case BlendMode::Alpha:
+          glEnable(GL_BLEND);
+          glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+          break;
+        case BlendMode::Additive:
+          glEnable(GL_BLEND);
+          glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+          break;
+      }
     }
-    glDepthMask(s.depthWrite ? GL_TRUE : GL_FALSE);
-    switch (s.blend) {
-      case BlendMode::Off:
-        glDisable(GL_BLEND);
-        break;
-      case BlendMode::Alpha:
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        break;
-      case BlendMode::Additive:
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        break;
+    if (changed(g.cull, s.cull)) {
+      if (s.cull == CullMode::Off) {
+        glDisable(GL_CULL_FACE);
+      } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(s.cull == CullMode::Back ? GL_BACK : GL_FRONT);
+      }
     }
-    if (s.cull == CullMode::Off) {
-      glDisable(GL_CULL_FACE);
-    } else {
-      glEnable(GL_CULL_FACE);
-      glCullFace(s.cull == CullMode::Back ? GL_BACK : GL_FRONT);
+    const StencilState& t = s.stencil;
+    if (changed(g.stencilTest, t.enabled)) t.enabled ? glEnable(GL_STENCIL_TEST) : glDisable(GL_STENCIL_TEST);
+    // With the test off the write mask stays whole, so that clears reach every bit.
+    const std::uint32_t writeMask = t.enabled ? t.writeMask : 0xFFu;
+    if (changed(g.stencilWriteMask, writeMask)) glStencilMask(writeMask);
+    if (t.enabled || all) {
+      const bool func = changed(g.stencilFunc, t.func) | changed(g.stencilRef, t.ref) |
+                        changed(g.stencilReadMask, t.readMask);
+      if (func) glStencilFunc(GlCompare(t.func), t.ref, t.readMask);
+      const bool ops = changed(g.stencilFail, t.fail) | changed(g.stencilDepthFail, t.depthFail) |
+                       changed(g.stencilPass, t.pass);
+      if (ops) glStencilOp(GlStencilOp(t.fail), GlStencilOp(t.depthFail), GlStencilOp(t.pass));
     }
-    if (s.stencil.enabled) {
-      glEnable(GL_STENCIL_TEST);
-      glStencilFunc(GlCompare(s.stencil.func), s.stencil.ref, s.stencil.readMask);
-      glStencilMask(s.stencil.writeMask);
-      glStencilOp(GlStencilOp(s.stencil.fail), GlStencilOp(s.stencil.depthFail), GlStencilOp(s.stencil.pass));
-    } else {
-      glDisable(GL_STENCIL_TEST);
-      glStencilMask(0xFF);
+    if (changed(g.colorWrite, s.colorWrite)) {
+      const GLboolean w = s.colorWrite ? GL_TRUE : GL_FALSE;
+      glColorMask(w, w, w, w);
     }
-    const GLboolean c = s.colorWrite ? GL_TRUE : GL_FALSE;
-    glColorMask(c, c, c, c);
+    stateKnown = true;
   }
 
   // Draws `range` of the mesh's indices, or all of them without one.
-  void Draw(const Mesh& mesh, const Material& material, const glm::mat4& model, const DrawState& state,
-            const FrameUniforms& frame, bool receiveShadows, const Submesh* range = nullptr) {
+  void Draw(const Mesh& mesh, const Material& material, const glm::mat4& model, const DrawState& drawState,
+            const FrameUniforms& frame, bool receiveShadows, const Submesh* range = nullptr,
+            bool sampleShadows = true) {
     if (!material.shader) {
       if (warned.insert(Key(material)).second)
         Log::Warning("Renderer: material " + material.Name() + " has no shader; not drawn");
@@ -310,31 +464,31 @@ struct Renderer::Gpu {
     Program* p = ProgramFor(*material.shader);
     MeshEntry* m = MeshFor(mesh);
     if (!p || !m) return;
-    glUseProgram(p->id);
-    auto mat4 = [&](const char* name, const glm::mat4& v) {
-      glUniformMatrix4fv(p->Location(name), 1, GL_FALSE, glm::value_ptr(v));
-    };
-    mat4("uModel", model);
-    mat4("uView", frame.view);
-    mat4("uProjection", frame.projection);
-    mat4("uViewProjection", frame.viewProjection);
-    mat4("uLightViewProjection", frame.lightViewProjection);
-    const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
-    glUniformMatrix3fv(p->Location("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glUniform4fv(p->Location("uColor"), 1, glm::value_ptr(material.color));
-    glUniform3fv(p->Location("uLightDirection"), 1, glm::value_ptr(frame.lightDirection));
-    glUniform3fv(p->Location("uLightColor"), 1, glm::value_ptr(frame.lightColor));
-    glUniform3fv(p->Location("uAmbientColor"), 1, glm::value_ptr(frame.ambient));
-    glUniform1f(p->Location("uShadowStrength"), receiveShadows ? frame.shadowStrength : 0.0f);
-    glUniform2f(p->Location("uShadowTexel"), 1.0f / kShadowMapSize, 1.0f / kShadowMapSize);
-    glUniform1i(p->Location("uShadowMap"), 0);
-    for (const MaterialFloat& f : material.floats) glUniform1f(p->Location(f.name), f.value);
-    for (const MaterialVector& v : material.vectors)
-      glUniform4fv(p->Location(v.name), 1, glm::value_ptr(v.value));
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture);
-    ApplyState(state);
-    glBindVertexArray(m->vao);
+    UseProgram(p->id);
+    const GLint* u = p->standard;
+    if (p->frameSerial != frame.serial) {
+      p->frameSerial = frame.serial;
+      glUniformMatrix4fv(u[kView], 1, GL_FALSE, glm::value_ptr(frame.view));
+      glUniformMatrix4fv(u[kProjection], 1, GL_FALSE, glm::value_ptr(frame.projection));
+      glUniformMatrix4fv(u[kViewProjection], 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
+      glUniformMatrix4fv(u[kLightViewProjection], 1, GL_FALSE, glm::value_ptr(frame.lightViewProjection));
+      glUniform3fv(u[kLightDirection], 1, glm::value_ptr(frame.lightDirection));
+      glUniform3fv(u[kLightColor], 1, glm::value_ptr(frame.lightColor));
+      glUniform3fv(u[kAmbientColor], 1, glm::value_ptr(frame.ambient));
+    }
+    glUniformMatrix4fv(u[kModel], 1, GL_FALSE, glm::value_ptr(model));
+    if (u[kNormalMatrix] >= 0) {
+      const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
+      glUniformMatrix3fv(u[kNormalMatrix], 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    }
+    glUniform4fv(u[kColor], 1, glm::value_ptr(material.color));
+    glUniform1f(u[kShadowStrength], receiveShadows ? frame.shadowStrength : 0.0f);
+    for (const MaterialFloat& f : material.floats) glUniform1f(p->Property(f.name), f.value);
+    for (const MaterialVector& v : material.vectors) glUniform4fv(p->Property(v.name), 1, glm::value_ptr(v.value));
+    // The shadow map is bound for sampling except while it is being drawn into.
+    BindTexture(sampleShadows ? shadowTexture : 0);
+    ApplyState(drawState);
+    BindVertexArray(m->vao);
     GLsizei count = m->count;
     std::size_t first = 0;
     if (range) {
@@ -342,26 +496,25 @@ struct Renderer::Gpu {
       count = static_cast<GLsizei>(std::min<std::size_t>(range->indexCount, m->count - first));
     }
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(first * sizeof(std::uint32_t)));
-    glBindVertexArray(0);
-    ApplyState(DrawState{});
+    ++stats.drawCalls;
   }
+
+  // What the passes of other packages draw with: this frame's uniforms, no shadows received.
+  class FrameDrawer : public PassDrawer {
+   public:
+    FrameDrawer(Gpu& gpu, const FrameUniforms& frame) : gpu_(gpu), frame_(frame) {}
+    void DrawMesh(const Mesh& mesh, const Material& material, const glm::mat4& model,
+                  const DrawState& state) override {
+      gpu_.Draw(mesh, material, model, state, frame_, false);
+    }
+
+   private:
+    Gpu& gpu_;
+    const FrameUniforms& frame_;
+  };
 };
 
 namespace {
-
-using DrawFunction = std::function<void(const Mesh&, const Material&, const glm::mat4&, const DrawState&)>;
-
-class FrameDrawer : public PassDrawer {
- public:
-  explicit FrameDrawer(DrawFunction draw) : draw_(std::move(draw)) {}
-  void DrawMesh(const Mesh& mesh, const Material& material, const glm::mat4& model,
-                const DrawState& state) override {
-    draw_(mesh, material, model, state);
-  }
-
- private:
-  DrawFunction draw_;
-};
 
 bool Drawable(const MeshRenderer* r) {
   return r->IsActiveAndEnabled() && r->mesh && !r->mesh->Indices().empty();
@@ -375,18 +528,13 @@ bool HasSeeThroughPart(const MeshRenderer& r) {
   return false;
 }
 
-MeshBounds WorldBounds(const MeshRenderer& r) {
-  const MeshBounds& local = r.mesh->Bounds();
-  const glm::mat4& m = r.GetTransform().LocalToWorld();
-  MeshBounds b;
-  for (int i = 0; i < 8; ++i) {
-    const glm::vec3 corner{(i & 1) ? local.max.x : local.min.x, (i & 2) ? local.max.y : local.min.y,
-                           (i & 4) ? local.max.z : local.min.z};
-    const glm::vec3 p = glm::vec3(m * glm::vec4(corner, 1.0f));
-    b.min = i == 0 ? p : glm::min(b.min, p);
-    b.max = i == 0 ? p : glm::max(b.max, p);
-  }
-  return b;
+MeshBounds WorldBounds(const MeshBounds& local, const glm::mat4& m) {
+  // The box of the transformed box: centre moved, half size through the absolute matrix.
+  const glm::vec3 centre = glm::vec3(m * glm::vec4(local.Center(), 1.0f));
+  const glm::vec3 half = local.Size() * 0.5f;
+  const glm::vec3 extent = glm::abs(glm::vec3(m[0])) * half.x + glm::abs(glm::vec3(m[1])) * half.y +
+                           glm::abs(glm::vec3(m[2])) * half.z;
+  return {centre - extent, centre + extent};
 }
 
 }  // namespace
@@ -401,31 +549,89 @@ Renderer::~Renderer() {
     // The context may be gone already: its objects go with it, so no GL call here.
     gpu_->contextGone = true;
     gpu_.reset();
-    detail::SetGlLive(false, GlApi::DesktopCore33);
   }
+  contextLife_.reset();
+}
+
+Renderer* Renderer::Live() {
+  Renderer* renderer = drawingRenderer;
+  if (!renderer) {
+    World* world = World::Current();
+    renderer = world ? world->FindService<Renderer>() : nullptr;
+  }
+  return renderer && renderer->gpu_ ? renderer : nullptr;
 }
 
 void Renderer::AttachContext(GlApi api) {
   if (gpu_) DetachContext();
-  detail::SetGlLive(true, api);
+  api_ = api;
+  contextLife_ = std::make_shared<int>(0);
+  DrawingScope scope(this);
   gpu_ = std::make_unique<Gpu>(api);
 }
 
 void Renderer::DetachContext() {
   if (!gpu_) return;
+  DrawingScope scope(this);
   gpu_.reset();
-  detail::SetGlLive(false, GlApi::DesktopCore33);
+  contextLife_.reset();
+  lastStats_ = {};
 }
 
 bool Renderer::HasContext() const { return gpu_ != nullptr; }
 
+void Renderer::SetActiveTarget(std::shared_ptr<RenderTexture> target) {
+  activeTarget_ = std::move(target);
+  if (!gpu_) return;
+  DrawingScope scope(this);
+  if (activeTarget_ && activeTarget_->Bind()) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, Screen::Width(), Screen::Height());
+}
+
+void Renderer::Track(MeshRenderer& renderer) {
+  if (std::find(meshRenderers_.begin(), meshRenderers_.end(), &renderer) == meshRenderers_.end())
+    meshRenderers_.push_back(&renderer);
+}
+
+void Renderer::Untrack(MeshRenderer& renderer) { std::erase(meshRenderers_, &renderer); }
+
+void Renderer::Track(Light& light) {
+  if (std::find(lights_.begin(), lights_.end(), &light) == lights_.end()) lights_.push_back(&light);
+}
+
+void Renderer::Untrack(Light& light) { std::erase(lights_, &light); }
+
+Light* Renderer::MainLight() const {
+  if (lights_.empty()) return nullptr;
+  if (lights_.size() == 1) return lights_.front();
+  // Several lights: the first in hierarchy order is the one, as Light::Main() says.
+  for (Light* l : world_.FindComponents<Light>()) {
+    if (l->IsActiveAndEnabled()) return l;
+  }
+  return nullptr;
+}
+
 int Renderer::AddPass(RenderPassStage stage, RenderPassFunction pass) {
-  passes_.push_back({nextPassToken_, stage, std::move(pass)});
+  passes_.push_back(std::make_shared<Pass>(Pass{nextPassToken_, stage, std::move(pass)}));
   return nextPassToken_++;
 }
 
 void Renderer::RemovePass(int token) {
-  std::erase_if(passes_, [token](const Pass& p) { return p.token == token; });
+  std::erase_if(passes_, [token](const std::shared_ptr<Pass>& p) { return p->token == token; });
+}
+
+void Renderer::RunPasses(RenderPassStage stage, const RenderView& view, PassDrawer& drawer) {
+  // A pass may add or remove passes: run over a copy (reused, except when a pass draws a camera).
+  std::vector<std::shared_ptr<Pass>> nested;
+  std::vector<std::shared_ptr<Pass>>& running = passDepth_ == 0 ? runningPasses_ : nested;
+  ++passDepth_;
+  running.assign(passes_.begin(), passes_.end());
+  for (const std::shared_ptr<Pass>& pass : running) {
+    if (pass->stage == stage) pass->run(view, drawer);
+  }
+  running.clear();
+  --passDepth_;
 }
 
 bool Renderer::CompileShader(const Shader& shader, std::string* log) {
@@ -434,6 +640,7 @@ bool Renderer::CompileShader(const Shader& shader, std::string* log) {
     Log::Error("Renderer::CompileShader(): no GL context");
     return false;
   }
+  DrawingScope scope(this);
   const bool ok = gpu_->ProgramFor(shader) != nullptr;
   if (log) *log = gpu_->programs[Key(shader)].log;
   return ok;
@@ -445,10 +652,17 @@ void Renderer::Finish() {
 
 void Renderer::RenderFrame() {
   if (!gpu_) return;
-  gpu_->Prune();
+  DrawingScope scope(this);
+  Gpu& gpu = *gpu_;
+  gpu.Prune();
+  gpu.Forget();
+  gpu.stats = {};
+  // One list of what may be drawn and one shadow map serve every camera of the frame.
+  gpu.visibleReady = false;
+  gpu.shadowReady = false;
   bool screenDrawn = false;
-  for (Camera* camera : Camera::AllEnabled()) {
-    if (camera->Owner().GetWorld() != &world_) continue;
+  Camera::CollectEnabled(world_, cameras_);
+  for (Camera* camera : cameras_) {
     RenderCamera(*camera);
     screenDrawn = screenDrawn || !camera->targetTexture;
   }
@@ -457,26 +671,32 @@ void Renderer::RenderFrame() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, Screen::Width(), Screen::Height());
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    gpu.ApplyState(DrawState{});
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   }
+  lastStats_ = gpu.stats;
+  // A camera drawn by hand between frames sees the scene as it is then.
+  gpu.visibleReady = false;
+  gpu.shadowReady = false;
 }
 
 void Renderer::RenderCamera(Camera& camera) {
   if (!gpu_) return;
+  DrawingScope scope(this);
   Gpu& gpu = *gpu_;
-  std::vector<MeshRenderer*> renderers;
-  for (MeshRenderer* r : world_.FindComponents<MeshRenderer>()) {
-    if (Drawable(r)) renderers.push_back(r);
-  }
-  Light* light = nullptr;
-  for (Light* l : world_.FindComponents<Light>()) {
-    if (l->IsActiveAndEnabled()) {
-      light = l;
-      break;
+  if (!gpu.visibleReady) {
+    gpu.visible.clear();
+    for (MeshRenderer* r : meshRenderers_) {
+      if (!Drawable(r)) continue;
+      const glm::mat4& model = r->GetTransform().LocalToWorld();
+      gpu.visible.push_back({r, model, WorldBounds(r->mesh->Bounds(), model), HasSeeThroughPart(*r)});
     }
+    gpu.visibleReady = true;
   }
+  Light* light = MainLight();
 
   FrameUniforms frame;
+  frame.serial = gpu.nextSerial++;
   frame.view = camera.ViewMatrix();
   frame.projection = camera.ProjectionMatrix();
   frame.viewProjection = frame.projection * frame.view;
@@ -486,67 +706,73 @@ void Renderer::RenderCamera(Camera& camera) {
     frame.ambient = glm::vec3(light->ambientColor);
   }
 
-  // Shadow map: an orthographic view along the light that holds every drawn renderer.
-  if (light && light->shadows && light->shadowStrength > 0.0f && gpu.shadowFramebuffer && gpu.shadowShader &&
-      !renderers.empty()) {
-    MeshBounds scene = WorldBounds(*renderers.front());
-    for (MeshRenderer* r : renderers) {
-      const MeshBounds b = WorldBounds(*r);
-      scene.min = glm::min(scene.min, b.min);
-      scene.max = glm::max(scene.max, b.max);
-    }
-    const glm::vec3 centre = scene.Center();
-    const float radius = std::max(0.01f, glm::length(scene.Size()) * 0.5f);
-    const glm::quat turn = Math::LookRotation(frame.lightDirection);
-    const glm::mat4 lightView =
-        glm::inverse(Math::Compose(centre - frame.lightDirection * (radius + 1.0f), turn, glm::vec3(1.0f)));
-    const glm::mat4 lightProjection =
-        glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, 2.0f * radius + 2.0f);
-    frame.lightViewProjection = lightProjection * lightView;
-    frame.shadowStrength = light->shadowStrength;
+  // Shadow map: an orthographic view along the light that holds every drawn renderer; once a frame.
+  if (!gpu.shadowReady) {
+    gpu.shadowReady = true;
+    gpu.shadowsOn = light && light->shadows && light->shadowStrength > 0.0f && gpu.shadowFramebuffer &&
+                    gpu.shadowShader && !gpu.visible.empty() && gpu.ProgramFor(*gpu.shadowShader);
+    if (gpu.shadowsOn) {
+      MeshBounds scene = gpu.visible.front().bounds;
+      for (const Gpu::Visible& v : gpu.visible) {
+        scene.min = glm::min(scene.min, v.bounds.min);
+        scene.max = glm::max(scene.max, v.bounds.max);
+      }
+      const glm::vec3 centre = scene.Center();
+      const float radius = std::max(0.01f, glm::length(scene.Size()) * 0.5f);
+      const glm::quat turn = Math::LookRotation(frame.lightDirection);
+      const glm::mat4 lightView =
+          glm::inverse(Math::Compose(centre - frame.lightDirection * (radius + 1.0f), turn, glm::vec3(1.0f)));
+      const glm::mat4 lightProjection = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, 2.0f * radius + 2.0f);
+      FrameUniforms& lightFrame = gpu.lightFrame;
+      lightFrame = frame;
+      lightFrame.serial = gpu.nextSerial++;
+      lightFrame.view = lightView;
+      lightFrame.projection = lightProjection;
+      lightFrame.viewProjection = lightProjection * lightView;
+      lightFrame.lightViewProjection = lightFrame.viewProjection;
+      lightFrame.shadowStrength = light->shadowStrength;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, gpu.shadowFramebuffer);
-    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    // The shadow map is being written: keep it off texture unit 0 while drawing into it.
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(2.0f, 4.0f);
-    Material depthOnly;
-    depthOnly.shader = gpu.shadowShader;
-    FrameUniforms lightFrame = frame;
-    lightFrame.view = lightView;
-    lightFrame.projection = lightProjection;
-    lightFrame.viewProjection = frame.lightViewProjection;
-    DrawState state;
-    state.cull = CullMode::Off;  // planes and open shapes cast from both sides
-    state.colorWrite = false;
-    if (Gpu::Program* p = gpu.ProgramFor(*gpu.shadowShader)) {
-      (void)p;
-      for (MeshRenderer* r : renderers) {
-        if (!r->castShadows) continue;
-        glBindTexture(GL_TEXTURE_2D, 0);
-        const glm::mat4& model = r->GetTransform().LocalToWorld();
-        if (!HasSeeThroughPart(*r)) {
-          gpu.Draw(*r->mesh, depthOnly, model, state, lightFrame, false);
+      glBindFramebuffer(GL_FRAMEBUFFER, gpu.shadowFramebuffer);
+      glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+      DrawState state;
+      state.cull = CullMode::Off;  // planes and open shapes cast from both sides
+      state.colorWrite = false;
+      gpu.ApplyState(state);
+      glClear(GL_DEPTH_BUFFER_BIT);
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(2.0f, 4.0f);
+      Material depthOnly;
+      depthOnly.shader = gpu.shadowShader;
+      for (const Gpu::Visible& v : gpu.visible) {
+        MeshRenderer& r = *v.renderer;
+        if (!r.castShadows) continue;
+        if (!v.seeThroughPart) {
+          gpu.Draw(*r.mesh, depthOnly, v.model, state, lightFrame, false, nullptr, false);
+          ++gpu.stats.shadowDraws;
           continue;
         }
         // See-through parts cast no shadow: only the opaque submeshes go into the map.
-        for (std::size_t i = 0; i < std::min(r->DrawCount(), r->mesh->Submeshes().size()); ++i) {
-          const MeshRenderer::Draw draw = r->DrawAt(i);
-          if (!draw.material || draw.material->blend == BlendMode::Off)
-            gpu.Draw(*r->mesh, depthOnly, model, state, lightFrame, false, &draw.range);
+        for (std::size_t i = 0; i < std::min(r.DrawCount(), r.mesh->Submeshes().size()); ++i) {
+          const MeshRenderer::Draw draw = r.DrawAt(i);
+          if (draw.material && draw.material->blend != BlendMode::Off) continue;
+          gpu.Draw(*r.mesh, depthOnly, v.model, state, lightFrame, false, &draw.range, false);
+          ++gpu.stats.shadowDraws;
         }
       }
+      glDisable(GL_POLYGON_OFFSET_FILL);
     }
-    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+  if (gpu.shadowsOn) {
+    frame.lightViewProjection = gpu.lightFrame.viewProjection;
+    frame.shadowStrength = gpu.lightFrame.shadowStrength;
   }
 
   // The camera's target.
   glm::ivec2 size = camera.PixelSize();
   if (camera.targetTexture) {
-    if (!camera.targetTexture->Bind()) return;
+    const bool bound = camera.targetTexture->Bind();
+    gpu.boundTexture = ~0u;  // making the target binds its colour texture
+    if (!bound) return;
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, size.x, size.y);
@@ -562,60 +788,68 @@ void Renderer::RenderCamera(Camera& camera) {
     glClear(bits);
   }
 
-  // Opaque meshes; the see-through ones wait for the transparent stage.
-  std::vector<SeeThroughDraw>& seeThrough = gpu.seeThrough;
-  seeThrough.clear();
-  for (MeshRenderer* r : renderers) {
-    const glm::mat4& model = r->GetTransform().LocalToWorld();
-    for (std::size_t i = 0; i < r->DrawCount(); ++i) {
-      const MeshRenderer::Draw draw = r->DrawAt(i);
+  // What lies in the view, opaque slots sorted so that draws of one shader, material and mesh
+  // follow each other, see-through slots apart.
+  const Frustum frustum(frame.viewProjection);
+  gpu.opaque.clear();
+  gpu.seeThrough.clear();
+  for (const Gpu::Visible& v : gpu.visible) {
+    if (!frustum.Touches(v.bounds)) {
+      ++gpu.stats.culled;
+      continue;
+    }
+    const MeshRenderer& r = *v.renderer;
+    for (std::size_t i = 0; i < r.DrawCount(); ++i) {
+      const MeshRenderer::Draw draw = r.DrawAt(i);
       if (!draw.material) continue;
-      if (draw.material->blend != BlendMode::Off) {
-        const glm::vec4 centre = frame.view * model * glm::vec4(r->mesh->Bounds().Center(), 1.0f);
-        seeThrough.push_back({r, draw, centre.z});
-        continue;
+      if (draw.material->blend == BlendMode::Off) {
+        gpu.opaque.push_back({&v, draw, reinterpret_cast<std::uintptr_t>(draw.material->shader.get()),
+                              reinterpret_cast<std::uintptr_t>(r.mesh.get()), gpu.opaque.size()});
+      } else {
+        const glm::vec4 centre = frame.view * glm::vec4(v.bounds.Center(), 1.0f);
+        gpu.seeThrough.push_back({&v, draw, r.sortingLayer, r.sortingOrder, centre.z, gpu.seeThrough.size()});
       }
-      gpu.Draw(*r->mesh, *draw.material, model, DrawState{}, frame, r->receiveShadows, &draw.range);
     }
   }
-  // Far to near, so that each blends over what lies behind it.
-  std::stable_sort(seeThrough.begin(), seeThrough.end(),
-                   [](const SeeThroughDraw& a, const SeeThroughDraw& b) { return a.depth > b.depth; });
+  std::sort(gpu.opaque.begin(), gpu.opaque.end(), [](const Gpu::Opaque& a, const Gpu::Opaque& b) {
+    if (a.program != b.program) return a.program < b.program;
+    if (a.draw.material != b.draw.material) return a.draw.material < b.draw.material;
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    return a.order < b.order;
+  });
+  for (const Gpu::Opaque& o : gpu.opaque)
+    gpu.Draw(*o.visible->renderer->mesh, *o.draw.material, o.visible->model, DrawState{}, frame,
+             o.visible->renderer->receiveShadows, &o.draw.range);
 
-  // Passes of other packages, stage by stage.
+  // Passes of other packages, stage by stage; the see-through meshes open the transparent stage.
   const RenderView view{&camera, frame.view, frame.projection, {0, 0, size.x, size.y}};
-  FrameDrawer drawer(
-      [&gpu, &frame](const Mesh& mesh, const Material& material, const glm::mat4& model,
-                     const DrawState& state) { gpu.Draw(mesh, material, model, state, frame, false); });
-  for (RenderPassStage stage :
-       {RenderPassStage::AfterOpaque, RenderPassStage::Transparent, RenderPassStage::Overlay}) {
-    // A pass may add or remove passes: run over a copy.
-    const std::vector<Pass> passes = passes_;
-    if (stage == RenderPassStage::Transparent) {
-      for (const SeeThroughDraw& d : seeThrough) {
-        DrawState state;
-        state.blend = d.draw.material->blend;
-        state.depthWrite = false;
-        gpu.Draw(*d.renderer->mesh, *d.draw.material, d.renderer->GetTransform().LocalToWorld(), state, frame,
-                 d.renderer->receiveShadows, &d.draw.range);
-      }
-    }
-    for (const Pass& pass : passes) {
-      if (pass.stage == stage) pass.run(view, drawer);
-    }
+  Gpu::FrameDrawer drawer(gpu, frame);
+  RunPasses(RenderPassStage::AfterOpaque, view, drawer);
+  std::sort(gpu.seeThrough.begin(), gpu.seeThrough.end(), [](const Gpu::SeeThrough& a, const Gpu::SeeThrough& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    if (a.depth != b.depth) return a.depth > b.depth;  // far to near: each blends over what is behind
+    return a.index < b.index;
+  });
+  for (const Gpu::SeeThrough& t : gpu.seeThrough) {
+    DrawState state;
+    state.blend = t.draw.material->blend;
+    state.depthWrite = false;
+    gpu.Draw(*t.visible->renderer->mesh, *t.draw.material, t.visible->model, state, frame,
+             t.visible->renderer->receiveShadows, &t.draw.range);
   }
+  RunPasses(RenderPassStage::Transparent, view, drawer);
+  RunPasses(RenderPassStage::Overlay, view, drawer);
 
   // Debug lines, last.
   DebugLines* lines = world_.FindService<DebugLines>();
   if (lines && gpu.lineShader && !lines->Lines().empty()) {
     if (Gpu::Program* p = gpu.ProgramFor(*gpu.lineShader)) {
-      struct LineVertex {
-        glm::vec3 position;
-        glm::vec4 color;
-      };
-      glUseProgram(p->id);
-      glUniformMatrix4fv(p->Location("uViewProjection"), 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
-      glBindVertexArray(gpu.lineVao);
+      using LineVertex = Gpu::LineVertex;
+      gpu.UseProgram(p->id);
+      p->frameSerial = 0;  // its view matrix is set here, not from the frame
+      glUniformMatrix4fv(p->standard[kViewProjection], 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
+      gpu.BindVertexArray(gpu.lineVao);
       glBindBuffer(GL_ARRAY_BUFFER, gpu.lineVbo);
       glEnableVertexAttribArray(0);
       glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex), reinterpret_cast<void*>(0));
@@ -623,7 +857,8 @@ void Renderer::RenderCamera(Camera& camera) {
       glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
                             reinterpret_cast<void*>(offsetof(LineVertex, color)));
       for (bool depthTested : {true, false}) {
-        std::vector<LineVertex> vertices;
+        std::vector<LineVertex>& vertices = gpu.lineVertices;
+        vertices.clear();
         for (const DebugLine& line : lines->Lines()) {
           if (line.depthTest != depthTested) continue;
           vertices.push_back({line.start, line.color});
@@ -638,14 +873,16 @@ void Renderer::RenderCamera(Camera& camera) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(LineVertex)),
                      vertices.data(), GL_STREAM_DRAW);
         glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(vertices.size()));
+        ++gpu.stats.drawCalls;
       }
-      glBindVertexArray(0);
-      gpu.ApplyState(DrawState{});
     }
   }
+  // Leave GL as code outside the renderer expects it: state reset, nothing bound.
+  gpu.ApplyState(DrawState{});
+  gpu.BindVertexArray(0);
 
   // Drawing without a camera target goes on into the active target.
-  if (camera.targetTexture) RenderTexture::SetActive(RenderTexture::Active());
+  if (camera.targetTexture) SetActiveTarget(activeTarget_);
 }
 
 }  // namespace engine

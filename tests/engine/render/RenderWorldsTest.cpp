@@ -1,0 +1,111 @@
+// Two worlds in one process: each renderer's GL context and active render target are its own
+// world's, and the renderer draws each frame in a fixed number of calls.
+#include <gtest/gtest.h>
+
+#include "engine/core/Math.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Picture.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/Renderer.h"
+#include "engine/testing/TestEngine.h"
+#include "tests/engine/render/OffscreenGl.h"
+
+namespace engine {
+namespace {
+
+class TwoWorlds : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterRenderTypes();
+    window = testing::OpenOffscreenGl();
+    if (!window) GTEST_SKIP() << "no GL context could be made on SDL's off-screen driver (see the log)";
+  }
+  void TearDown() override {
+    if (drawing) drawing->DetachContext();
+  }
+
+  std::unique_ptr<Window> window;
+  Renderer* drawing = nullptr;
+};
+
+TEST_F(TwoWorlds, OnlyTheWorldWithAContextMakesGlObjectsAndEachKeepsItsOwnActiveTarget) {
+  TestEngine engine;  // its world is current and stays the one with the context
+  World& withContext = engine.GetWorld();
+  drawing = &withContext.Service<Renderer>();
+  drawing->AttachContext(window->Api());
+  auto first = std::make_shared<RenderTexture>(8, 8);
+  RenderTexture::SetActive(first);
+
+  World other;  // a second world: it becomes current while it is made
+  other.MakeCurrent();
+  EXPECT_EQ(Renderer::Live(), nullptr) << "the other world has no context";
+  RenderTexture elsewhere(8, 8);
+  EXPECT_FALSE(elsewhere.Create());
+  EXPECT_EQ(RenderTexture::Active(), nullptr) << "the first world's target is not this world's";
+  auto second = std::make_shared<RenderTexture>(4, 4);
+  RenderTexture::SetActive(second);
+  Picture picture(4, 4);
+  EXPECT_FALSE(picture.ReadPixels(0, 0, 4, 4));
+  EXPECT_TRUE(engine.Log().Contains(LogLevel::Warning, "Picture::ReadPixels(): no GL context"));
+  // A renderer detached in this world leaves the other's context alone.
+  other.Service<Renderer>().DetachContext();
+
+  withContext.MakeCurrent();
+  EXPECT_EQ(Renderer::Live(), drawing);
+  EXPECT_EQ(RenderTexture::Active(), first);
+  EXPECT_TRUE(elsewhere.Create()) << "made under the first world's context now";
+  EXPECT_TRUE(picture.ReadPixels(0, 0, 4, 4));
+}
+
+TEST_F(TwoWorlds, ATextureOutlivingItsContextFreesNothing) {
+  TestEngine engine;
+  drawing = &engine.GetWorld().Service<Renderer>();
+  drawing->AttachContext(window->Api());
+  auto target = std::make_unique<RenderTexture>(8, 8);
+  ASSERT_TRUE(target->Create());
+  drawing->DetachContext();
+  drawing = nullptr;
+  target.reset();  // would delete names of a context it no longer belongs to; must make no GL call
+  SUCCEED();
+}
+
+TEST_F(TwoWorlds, AFrameDrawsEachVisibleRendererOnceAndItsShadowOnceWhateverTheCameras) {
+  TestEngine engine;
+  drawing = &engine.GetWorld().Service<Renderer>();
+  drawing->AttachContext(window->Api());
+  Assets& assets = engine.GetAssets();
+  auto place = [&](const char* name, glm::vec3 position) {
+    auto* r = engine.Create(name)->AddComponent<MeshRenderer>();
+    r->mesh = assets.Load<Mesh>("meshes/box.json");
+    r->SetSharedMaterial(assets.Load<Material>("materials/red.json"));
+    r->GetTransform().SetPosition(position);
+    return r;
+  };
+  place("Seen", {0, 0.5f, 0});
+  place("Also seen", {1, 0.5f, 0});
+  MeshRenderer* behind = place("Behind", {0, 0.5f, -40});
+  engine.Create("Sun")->AddComponent<Light>()->GetTransform().SetRotation(Math::FromEuler({50, 30, 0}));
+  for (int i = 0; i < 2; ++i) {
+    SceneObject* eye = engine.Create("Camera");
+    eye->GetTransform().SetPosition({0, 3, -6});
+    eye->GetTransform().LookAt({0, 0.5f, 0});
+    auto* camera = eye->AddComponent<Camera>();
+    camera->targetTexture = std::make_shared<RenderTexture>(64, 64);
+  }
+  engine.Step(1);
+  const RenderStats& stats = drawing->Stats();
+  EXPECT_EQ(stats.shadowDraws, 3) << "one shadow map for both cameras, every renderer in it";
+  EXPECT_EQ(stats.culled, 2) << "the box behind each camera";
+  EXPECT_EQ(stats.drawCalls, 3 + 2 * 2);
+
+  behind->SetEnabled(false);
+  engine.Step(1);
+  EXPECT_EQ(drawing->Stats().shadowDraws, 2) << "a disabled renderer leaves the list";
+  EXPECT_EQ(drawing->Stats().culled, 0);
+}
+
+}  // namespace
+}  // namespace engine
