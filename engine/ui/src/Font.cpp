@@ -5,6 +5,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/ui/src/TrueTypeCheck.h"
 
 // The rasteriser is compiled here only; its own code is not held to our warning flags.
 #pragma GCC diagnostic push
@@ -32,10 +33,16 @@ const BakedGlyph& GlyphAtlas::Glyph(char32_t codePoint) {
   BakedGlyph glyph;
   const auto* info = static_cast<const stbtt_fontinfo*>(font_);
   int w = 0, h = 0, xoff = 0, yoff = 0;
+  // A glyph box far larger than the pixel size is damage, and would ask for a huge bitmap.
+  bool sane = info != nullptr;
+  if (sane) {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetCodepointBitmapBox(info, static_cast<int>(codePoint), 0, scale_, &x0, &y0, &x1, &y1);
+    const long long limit = 16ll * std::max(pixelSize_, 1) + 64;
+    sane = static_cast<long long>(x1) - x0 <= limit && static_cast<long long>(y1) - y0 <= limit;
+  }
   unsigned char* bitmap =
-      info == nullptr
-          ? nullptr
-          : stbtt_GetCodepointBitmap(info, 0, scale_, static_cast<int>(codePoint), &w, &h, &xoff, &yoff);
+      !sane ? nullptr : stbtt_GetCodepointBitmap(info, 0, scale_, static_cast<int>(codePoint), &w, &h, &xoff, &yoff);
   if (bitmap) {
     glyph.width = w;
     glyph.height = h;
@@ -66,10 +73,15 @@ bool Font::SetData(std::vector<std::uint8_t> bytes) {
   data_.reset();
   auto data = std::make_unique<Data>();
   data->bytes = std::move(bytes);
-  const int offset = data->bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(data->bytes.data(), 0);
-  if (offset < 0 || !stbtt_InitFont(&data->info, data->bytes.data(), offset)) {
-    Log::Error("Font::SetData(): " + (file.empty() ? std::string("the data") : file) +
-               " is not a TrueType font");
+  const std::string name = file.empty() ? std::string("the data") : file;
+  // The rasteriser trusts every offset in the file: nothing reaches it unchecked.
+  std::string failure;
+  if (!CheckTrueType(data->bytes, failure)) {
+    Log::Error("Font::SetData(): " + name + " is not a TrueType font the game can use: " + failure);
+    return false;
+  }
+  if (!stbtt_InitFont(&data->info, data->bytes.data(), 0)) {
+    Log::Error("Font::SetData(): " + name + " is not a TrueType font");
     return false;
   }
   stbtt_GetFontVMetrics(&data->info, &data->ascent, &data->descent, &data->lineGap);

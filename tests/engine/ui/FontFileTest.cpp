@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/testing/TempFolder.h"
+#include "engine/testing/TestEngine.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/UiTypes.h"
+
+namespace engine {
+namespace {
+
+class FontFiles : public ::testing::Test {
+ protected:
+  FontFiles() {
+    RegisterRenderTypes();
+    RegisterUiTypes();
+  }
+};
+
+std::vector<std::uint8_t> RealFont() {
+  std::ifstream in(TestEngine::DefaultAssetsRoot() / "fonts/DejaVuSans.ttf", std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
+}
+
+// Every code path that reads glyph data: metrics, kerning and the rasterised bitmap.
+void UseEveryGlyphPath(Font& font) {
+  const std::u32string text = U"Level 12: Merge! \u00e9\u4e2d";
+  font.LineWidth(text, 32.0f);
+  font.LineHeight(32.0f);
+  for (char32_t c : text) font.Atlas(32).Glyph(c);
+}
+
+TEST_F(FontFiles, AFontFileCutShortOrDamagedIsOneErrorNamingTheFileAndNeverReachesTheRasteriser) {
+  const std::vector<std::uint8_t> real = RealFont();
+  ASSERT_GT(real.size(), 100000u);
+  auto cut = [&](std::size_t size) { return std::vector<std::uint8_t>(real.begin(), real.begin() + size); };
+  auto patched = [&](std::size_t at, std::vector<std::uint8_t> bytes) {
+    std::vector<std::uint8_t> copy = real;
+    std::copy(bytes.begin(), bytes.end(), copy.begin() + static_cast<std::ptrdiff_t>(at));
+    return copy;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    const char* reason;  // a fragment of the one error
+  };
+  const Case cases[] = {
+      {"empty", {}, "the table directory is cut short"},
+      {"only the header", cut(12), "the table directory is cut short"},
+      {"cut inside the table directory", cut(100), "the table directory is cut short"},
+      {"cut after the directory", cut(1000), "lies outside the"},
+      {"cut at three quarters", cut(real.size() * 3 / 4), "lies outside the"},
+      {"cut in half", cut(real.size() / 2), "lies outside the"},
+      {"a collection", patched(0, {'t', 't', 'c', 'f'}), "a font collection"},
+      {"no sfnt version", patched(0, {'a', 'b', 'c', 'd'}), "not a TrueType font"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder assets;
+    WriteBytes(assets.Root() / "fonts/bad.ttf", c.bytes);
+    assets.Write("fonts/bad.json", R"({"type": "Font", "file": "fonts/bad.ttf"})");
+    TestEngine engine(assets.Root());
+    auto font = engine.GetAssets().Load<Font>("fonts/bad.json");
+    ASSERT_NE(font, nullptr);
+    EXPECT_FALSE(font->IsValid());
+    UseEveryGlyphPath(*font);
+    const auto errors = engine.Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("Font::SetData(): fonts/bad.ttf is not a TrueType font the game can use: ", 0), 0u)
+        << errors[0];
+    EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
+  }
+}
+
+TEST_F(FontFiles, AFontThatNamesAFolderOrNoFileSaysSo) {
+  struct Case {
+    const char* name;
+    const char* asset;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"a folder", R"({"type": "Font", "file": "fonts"})",
+       "Font::OnLoad(): fonts is a folder or a device, not a file (for fonts/bad.json)"},
+      {"no file", R"({"type": "Font", "file": ""})", "Font::OnLoad(): fonts/bad.json names no file in \"file\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder assets;
+    assets.Write("fonts/bad.json", c.asset);
+    TestEngine engine(assets.Root());
+    auto font = engine.GetAssets().Load<Font>("fonts/bad.json");
+    ASSERT_NE(font, nullptr);
+    EXPECT_FALSE(font->IsValid());
+    EXPECT_EQ(engine.Errors(), std::vector<std::string>{c.error});
+  }
+}
+
+TEST_F(FontFiles, TheGamesFontsPassTheCheckAndDrawTheirGlyphs) {
+  for (const char* path : {"fonts/DejaVuSans.json", "fonts/DejaVuSans-Bold.json"}) {
+    SCOPED_TRACE(path);
+    TestEngine engine;
+    auto font = engine.GetAssets().Load<Font>(path);
+    ASSERT_NE(font, nullptr);
+    EXPECT_TRUE(font->IsValid());
+    EXPECT_FALSE(font->Atlas(32).Glyph(U'M').coverage.empty());
+    EXPECT_TRUE(engine.Errors().empty());
+  }
+}
+
+}  // namespace
+}  // namespace engine
