@@ -1,10 +1,12 @@
 // CoinCounter: a number of coins on the UI, counted up by coins that fly into it.
 //
 // A reward (RewardCoins) spawns an emitter from `coinSpawnFab` at a world position, beside the
-// counter (a child of the counter's parent), emitting amount + 2 coins over its duration with at
-// most `amount` alive at once. Each coin particle that hits the counter's collider adds one to the
-// number shown: the particle package reports the hit to the counter's object and the counter asks
-// the emitter how many collision events it had with it. In the first frame that finds every
+// counter (a child of the counter's parent) and aimed at it, emitting amount + 2 coins over its
+// duration with at most `amount` alive at once. Each coin particle that hits the counter's
+// collider adds one to the number shown and raises CoinsEvent: the particle package reports the
+// hit to the counter's object and the counter asks the emitter how many collision events it had
+// with it. The collider is switched on only while a reward counts, so that it never stands in the
+// way of a finger. In the first frame that finds every
 // emitter of the rewards in progress finished (stopped, no coin left) the emitters are destroyed
 // and the number shown becomes the total the last reward promised, whatever the number of hits.
 //
@@ -33,7 +35,7 @@ class CoinCounter : public engine::Component {
   static void Describe(engine::TypeBuilder<CoinCounter>& type);
 
   engine::Ref<engine::Text> text;                                 // shows the count
-  engine::Ref<engine::Collider> collider;                         // what the coins hit (not read here)
+  engine::Ref<engine::Collider> collider;                         // what the coins hit
   engine::TemplateRef<engine::ParticleSystem> coinSpawnFab;       // the flying coins
   std::vector<engine::Ref<engine::ParticleSystem>> coinSpawners;  // runtime: live emitters
   int currentCoins = 0;            // kept for the data; nothing reads or writes it
@@ -62,5 +64,8 @@ class CoinCounter : public engine::Component {
   void OnParticleHit(engine::SceneObject& particleSystemObject) override;
 
  private:
+  /// Switches the collider on while coins may arrive, off otherwise.
+  void SetCatching(bool catching);
+
   bool isCounting_ = false;
 };

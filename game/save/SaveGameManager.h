@@ -10,7 +10,8 @@
 // A change made after the last save point is lost if the application ends without passing one.
 // The level operations take no arguments so that bindable events (a button's click) can call them.
 // Beside the progress it keeps the player's settings (PlayerSettings) under their own key,
-// "PlayerSettings", loaded and written with it; the "SaveData100" entry is never touched by them.
+// "PlayerSettings", loaded and written with it, and the player's coins under "Coins"; the
+// "SaveData100" entry is never touched by them.
 // Main thread only.
 #pragma once
 
@@ -50,6 +51,12 @@ class SaveGameManager : public Tovik::Base::Singleton<SaveGameManager> {
   /// like the level, they reach the file at the next save point.
   void SetSettings(const PlayerSettings& newSettings);
 
+  /// The coins the player has earned (0 on a fresh install).
+  int Coins() const { return coins; }
+  /// Adds earned coins (a negative amount spends them); the total stays between 0 and the
+  /// largest int. Like the level, it reaches the file at the next save point.
+  void AddCoins(int amount);
+
   /// The analytics service the reports go to (a do-nothing one unless replaced).
   Tovik::Base::TovikAnalytics& Analytics();
   /// Replaces the analytics service (a build with a back end, or a test); null restores the
@@ -60,6 +67,8 @@ class SaveGameManager : public Tovik::Base::Singleton<SaveGameManager> {
   const std::string saveData100Tag = "SaveData100";
   /// The key under which the player's settings are stored in the file.
   const std::string settingsTag = "PlayerSettings";
+  /// The key under which the player's coins are stored in the file.
+  const std::string coinsTag = "Coins";
 
  protected:
   void OnAwake() override;
@@ -80,6 +89,7 @@ class SaveGameManager : public Tovik::Base::Singleton<SaveGameManager> {
 
   SaveData100 saveData;     // the record in memory
   PlayerSettings settings;  // the player's settings in memory
+  int coins = 0;            // the player's coins in memory
   // Owned by the instance that opened it (not shared between instances): a duplicate manager,
   // which destroys itself without waking, never opened a file and so can never write its unloaded
   // default over the player's progress.

@@ -1,11 +1,14 @@
 #include "game/panels/CoinCounter.h"
 
 #include <algorithm>
+#include <glm/geometric.hpp>
 #include <string>
 
+#include "base/bus/CentralBus.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "game/events/GameEvents.h"
 
 void CoinCounter::Describe(engine::TypeBuilder<CoinCounter>& type) {
   type.Field("text", &CoinCounter::text);
@@ -19,6 +22,7 @@ void CoinCounter::OnCreate() {
   coinSpawners.clear();
   OnCountStart = {};
   OnCountDone = {};
+  SetCatching(isCounting_);
 }
 
 void CoinCounter::SetValue(int value) {
@@ -39,8 +43,12 @@ void CoinCounter::RewardCoins(glm::vec3 position, int amount, int endTotalAmount
   }
   if (!isCounting_) OnCountStart.Invoke();
   isCounting_ = true;
+  SetCatching(true);
   engine::SceneObject* spawned = world->Instantiate(*coinSpawnFab.Shared(), position,
                                                     glm::quat(1.0f, 0.0f, 0.0f, 0.0f), Owner().Parent());
+  // The emitter sends its coins along its forward axis: at the counter.
+  if (spawned && glm::distance(position, GetTransform().Position()) > 1e-4f)
+    spawned->GetTransform().LookAt(GetTransform().Position());
   engine::ParticleSystem* emitter = spawned ? spawned->GetComponent<engine::ParticleSystem>() : nullptr;
   if (emitter) {
     // A negative amount would ask for negative rates and caps; it flies no coins instead.
@@ -64,6 +72,7 @@ void CoinCounter::OnUpdate() {
   if (!coinSpawners.empty()) return;
   SetValue(cahcedTotalAfterReward);
   isCounting_ = false;
+  SetCatching(false);
   OnCountDone.Invoke();
 }
 
@@ -77,5 +86,12 @@ void CoinCounter::OnDisable() {
 void CoinCounter::OnParticleHit(engine::SceneObject& particleSystemObject) {
   const engine::ParticleSystem* system = particleSystemObject.GetComponent<engine::ParticleSystem>();
   if (!system) return;
-  SetValue(cachedCoins + system->CollisionEventCount(Owner()));
+  const int arrived = system->CollisionEventCount(Owner());
+  if (arrived <= 0) return;
+  SetValue(cachedCoins + arrived);
+  Tovik::Base::CentralBus::Raise(CoinsEvent{{}, arrived, cachedCoins});
+}
+
+void CoinCounter::SetCatching(bool catching) {
+  if (engine::Collider* box = collider.Get()) box->SetEnabled(catching);
 }

@@ -3,6 +3,7 @@
 #include "engine/core/TypeInfo.h"
 #include "game/panels/CoinCounter.h"
 #include "game/panels/CoinCounterPanel.h"
+#include "game/panels/CoinReward.h"
 #include "game/panels/GameDonePanel.h"
 #include "game/panels/GameOverPanel.h"
 #include "game/panels/HandOverlay.h"
@@ -19,6 +20,7 @@ void RegisterPanelTypes() {
   engine::TypeRegistry::Register<MainPanel>();
   engine::TypeRegistry::Register<CoinCounter>();
   engine::TypeRegistry::Register<CoinCounterPanel>();
+  engine::TypeRegistry::Register<CoinReward>();
   engine::TypeRegistry::Register<HandOverlay>();
   engine::TypeRegistry::Register<LoadScene>();
 }

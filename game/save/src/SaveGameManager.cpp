@@ -1,5 +1,9 @@
 #include "game/save/SaveGameManager.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "base/bus/CentralBus.h"
 #include "base/services/TovikAnalyticsDummy.h"
 #include "game/events/GameEvents.h"
@@ -15,6 +19,7 @@ void SaveGameManager::OnAwake() {
   file = engine::SaveFile::Open(kFileName);
   saveData = Load(saveData100Tag, SaveData100{});
   settings = Load(settingsTag, PlayerSettings{});
+  coins = std::max(Load(coinsTag, 0), 0);
   analytics = std::make_unique<Tovik::Base::TovikAnalyticsDummy>();
 }
 
@@ -31,6 +36,11 @@ void SaveGameManager::SetSettings(const PlayerSettings& newSettings) {
   if (newSettings == settings) return;
   settings = newSettings;
   Tovik::Base::CentralBus::Raise(PlayerSettingsEvent{});
+}
+
+void SaveGameManager::AddCoins(int amount) {
+  const std::int64_t total = static_cast<std::int64_t>(coins) + amount;
+  coins = static_cast<int>(std::clamp<std::int64_t>(total, 0, std::numeric_limits<int>::max()));
 }
 
 Tovik::Base::TovikAnalytics& SaveGameManager::Analytics() {
@@ -52,6 +62,7 @@ void SaveGameManager::SaveAndSync() {
   if (!file) return;
   Save(saveData100Tag, saveData);
   Save(settingsTag, settings);
+  Save(coinsTag, coins);
   // The file reports its own failures; the game plays on either way.
   file->Sync();
 }
