@@ -6,7 +6,9 @@
 // and clicks (see Button.h). In the renderer's overlay stage it lays out again and draws each
 // canvas in one batch, in hierarchy order, with alpha blending and no depth test. Touch order:
 // overlay canvases over camera canvases, higher sortingOrder first, later in the hierarchy first;
-// within a canvas, later-drawn graphics first. Main thread only.
+// within a canvas, later-drawn graphics first. Every click a finger makes is also announced by
+// onButtonClicked, after the button's own onClick, for feedback that every button shares (a click
+// sound) without each button naming it. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/BindableEvent.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderPass.h"
 
@@ -47,6 +50,9 @@ class UiRunner : public WorldService {
   bool IsOverUi(glm::vec2 screen) const { return RaycastTop(screen) != nullptr; }
   /// The interactable button that a touch at the screen point would press, or null.
   Button* ButtonAt(glm::vec2 screen) const;
+
+  /// Raised after each button clicked by a finger, once its own onClick has run.
+  BindableEvent<> onButtonClicked;
 
   /// The batch of one canvas as mesh vertices (positions in pixels for an overlay, world space for
   /// a camera canvas; colour in normal and uv.x), in drawing order.

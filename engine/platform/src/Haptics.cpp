@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -9,10 +10,8 @@
 namespace engine {
 namespace {
 
-constexpr float kStrength = 1.0f;
-constexpr Uint32 kMilliseconds = 200;
-
 SDL_Haptic* device = nullptr;
+std::vector<HapticPulse>* recorder = nullptr;
 int deviceIndex = -1;
 bool startedHaptics = false;  // Vibrate() started SDL's haptic subsystem, so Close() stops it
 bool toldOff = false;
@@ -39,7 +38,17 @@ SDL_Haptic* OpenRumble() {
 
 }  // namespace
 
-bool Haptics::Vibrate() {
+bool Haptics::Vibrate() { return Vibrate(HapticPulse{}.seconds, HapticPulse{}.strength); }
+
+void Haptics::RecordInto(std::vector<HapticPulse>* pulses) { recorder = pulses; }
+
+bool Haptics::Vibrate(float seconds, float strength) {
+  seconds = std::clamp(seconds, 0.01f, 1.0f);
+  strength = std::clamp(strength, 0.0f, 1.0f);
+  if (recorder) {
+    recorder->push_back({seconds, strength});
+    return true;
+  }
   if (!SDL_WasInit(SDL_INIT_HAPTIC)) {
     // SDL shut the haptic subsystem down (and closed the device with it), or it never ran.
     device = nullptr;
@@ -57,7 +66,7 @@ bool Haptics::Vibrate() {
     TellOffOnce("no device can vibrate");
     return false;
   }
-  if (SDL_HapticRumblePlay(device, kStrength, kMilliseconds) != 0) {
+  if (SDL_HapticRumblePlay(device, strength, static_cast<Uint32>(seconds * 1000.0f + 0.5f)) != 0) {
     TellOffOnce(std::string("the device does not rumble (") + SDL_GetError() + ")");
     return false;
   }

@@ -151,7 +151,10 @@ void UiRunner::OnInput() {
                         [&](const InputFinger& f) { return f.id == entry.first; });
   });
   for (Ref<Button>& b : clicked) {
-    if (Button* button = b.Get()) button->Click();
+    if (Button* button = b.Get()) {
+      button->Click();
+      onButtonClicked.Invoke();
+    }
   }
 }
 

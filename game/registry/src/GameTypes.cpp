@@ -8,7 +8,6 @@
 #include "base/trail/TrailTypes.h"
 #include "base/values/ValueTypes.h"
 #include "engine/animation/Animator.h"
-#include "engine/audio/AudioTypes.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/fx/FxTypes.h"
 #include "engine/outline/OutlineTypes.h"
@@ -18,10 +17,12 @@
 #include "engine/ui/UiTypes.h"
 #include "game/level/LevelMode.h"
 #include "game/level/LevelTypes.h"
+#include "game/audio/SoundTypes.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/blink/BlinkTypes.h"
 #include "game/board/BoardTypes.h"
 #include "game/cameras/CameraTypes.h"
+#include "game/haptics/HapticsTypes.h"
 #include "game/items/ItemTypes.h"
 #include "game/main/Main.h"
 #include "game/panels/PanelTypes.h"
@@ -41,7 +42,6 @@ void RegisterGameTypes() {
   engine::RegisterTouchTypes();
   engine::RegisterOutlineTypes();
   engine::RegisterUiTypes();
-  engine::RegisterAudioTypes();
   Tovik::Base::RegisterModeTypes();
   Tovik::Base::RegisterValueTypes();
   Tovik::Base::RegisterTrailTypes();
@@ -53,6 +53,8 @@ void RegisterGameTypes() {
   Tovik::Base::RegisterUiManagerTypes();
   RegisterPanelTypes();
   RegisterSaveTypes();
+  RegisterSoundTypes();
+  RegisterHapticsTypes();
   Tovik::Base::RegisterCameraShakeTypes();
   RegisterCameraTypes();
   RegisterItemTypes();

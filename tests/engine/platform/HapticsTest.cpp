@@ -23,3 +23,20 @@ TEST(Haptics, WithoutADeviceVibrateDoesNothingAndSaysSoOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Haptics, ARecorderTakesThePulsesInTheirRangesAndTheDeviceIsLeftAlone) {
+  engine::LogCapture log;
+  std::vector<engine::HapticPulse> pulses;
+  engine::Haptics::RecordInto(&pulses);
+  EXPECT_TRUE(engine::Haptics::Vibrate(0.03f, 0.4f));
+  EXPECT_TRUE(engine::Haptics::Vibrate(5.0f, 2.0f));
+  EXPECT_TRUE(engine::Haptics::Vibrate());
+  engine::Haptics::RecordInto(nullptr);
+  const std::vector<engine::HapticPulse> expected = {{0.03f, 0.4f}, {1.0f, 1.0f}, {0.2f, 1.0f}};
+  EXPECT_EQ(pulses, expected);
+  EXPECT_TRUE(log.Texts(engine::LogLevel::Info).empty()) << "no device was looked for";
+}
+
+}  // namespace

@@ -154,6 +154,22 @@ TEST_F(ButtonClicks, TwoFingersClickTwoButtonsInTheSameFrame) {
   EXPECT_EQ(log.size(), 2u);
 }
 
+TEST_F(ButtonClicks, TheRunnerAnnouncesEveryFingerClickAfterTheButtonsOwnListeners) {
+  struct Announcements {
+    std::vector<std::string>* log;
+    void Heard() { log->push_back("announced"); }
+  } announcements{&log};
+  UiRunner& runner = scene.engine.GetWorld().Service<UiRunner>();
+  runner.onButtonClicked.AddListener(&announcements, &Announcements::Heard);
+  input->Tap({150, 150});
+  scene.engine.Step(3);
+  input->Tap({50, 150});  // beside every button
+  scene.engine.Step(3);
+  front->Click();  // a click made in code is the button's own business
+  runner.onButtonClicked.RemoveListener(&announcements, &Announcements::Heard);
+  EXPECT_EQ(log, (std::vector<std::string>{"Back clicked", "announced", "Front clicked"}));
+}
+
 TEST(ButtonData, AClickListenerBoundInDataIsCalled) {
   testing::UiScene scene;
   TypeRegistry::Register<ClickRecorder>();
