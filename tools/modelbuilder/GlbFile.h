@@ -36,6 +36,7 @@ struct GlbModel {
 /// Reads a .glb file; nothing, with `error` naming the file and the reason, when it cannot.
 std::optional<GlbModel> ReadGlb(const std::filesystem::path& file, std::string& error);
 /// The same from bytes in memory; `name` stands for the file in errors.
-std::optional<GlbModel> ReadGlb(const std::vector<unsigned char>& bytes, const std::string& name, std::string& error);
+std::optional<GlbModel> ReadGlb(const std::vector<unsigned char>& bytes, const std::string& name,
+                                std::string& error);
 
 }  // namespace modelbuilder

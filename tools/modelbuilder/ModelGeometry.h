@@ -56,6 +56,7 @@ float LinearFromSrgb(float value);
 
 /// "" when the two models match within `tolerance` (positions, normals, colours, triangles);
 /// otherwise what differs first, in words.
-std::string CompareGeometry(const ModelGeometry& expected, const ModelGeometry& actual, float tolerance = 1e-4f);
+std::string CompareGeometry(const ModelGeometry& expected, const ModelGeometry& actual,
+                            float tolerance = 1e-4f);
 
 }  // namespace modelbuilder

@@ -26,8 +26,8 @@ void Remove(engine::Component* component) {
 
 // Gives `ghost` the renderers of `source` drawn with `material`, and does the same for each child of
 // `source` under a child of `ghost` in the same place; the new renderers go to `outline`.
-void CopyLook(engine::SceneObject& source, engine::SceneObject& ghost, const std::shared_ptr<engine::Material>& material,
-              engine::Outline* outline) {
+void CopyLook(engine::SceneObject& source, engine::SceneObject& ghost,
+              const std::shared_ptr<engine::Material>& material, engine::Outline* outline) {
   for (engine::MeshRenderer* renderer : source.GetComponents<engine::MeshRenderer>()) {
     if (!renderer->mesh) continue;
     auto* copy = ghost.AddComponent<engine::MeshRenderer>();
@@ -53,7 +53,9 @@ void CopyLook(engine::SceneObject& source, engine::SceneObject& ghost, const std
 
 }  // namespace
 
-void ItemComplex::Describe(engine::TypeBuilder<ItemComplex>& type) { type.Field("ghostMaterial", &ItemComplex::ghostMaterial); }
+void ItemComplex::Describe(engine::TypeBuilder<ItemComplex>& type) {
+  type.Field("ghostMaterial", &ItemComplex::ghostMaterial);
+}
 
 void ItemComplex::OnStart() { Setup(); }
 

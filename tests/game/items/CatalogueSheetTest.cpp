@@ -25,7 +25,7 @@
 namespace {
 
 constexpr float kCell = 2.4f;  // metres between items on the sheet
-constexpr int kColumns = 8;  // three views of the composite, then up to five chain items
+constexpr int kColumns = 8;    // three views of the composite, then up to five chain items
 constexpr int kPixelsPerCell = 200;
 const glm::vec4 kBackdrop{0.62f, 0.76f, 0.88f, 1.0f};
 
@@ -88,7 +88,9 @@ TEST_F(CatalogueSheet, EveryCompositeAndItemOfTheCatalogueIsDrawnAndEmptySlotsSh
       auto* composite = dynamic_cast<ItemComplex*>(Place(rows[r].composite, view, r));
       ASSERT_TRUE(composite) << rows[r].composite;
       composites.emplace_back(composite, view);
-      cells.push_back({rows[r].composite + (view == 0 ? " finished" : view == 1 ? " half built" : " empty"),
+      cells.push_back({rows[r].composite + (view == 0   ? " finished"
+                                            : view == 1 ? " half built"
+                                                        : " empty"),
                        composite->GetTransform().Position() + glm::vec3(0.0f, 0.4f, 0.0f)});
     }
     for (int i = 0; i < static_cast<int>(rows[r].items.size()) && 3 + i < kColumns; ++i) {

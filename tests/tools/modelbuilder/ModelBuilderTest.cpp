@@ -33,7 +33,8 @@ ModelDescription Parse(const std::string& text) {
 // Every triangle of a convex model faces away from the mean of its vertices (a point inside).
 void ExpectFacesOutwards(const ModelSurface& surface, const std::string& label) {
   glm::vec3 middle{0.0f};
-  for (const ModelVertex& v : surface.vertices) middle += v.position / static_cast<float>(surface.vertices.size());
+  for (const ModelVertex& v : surface.vertices)
+    middle += v.position / static_cast<float>(surface.vertices.size());
   for (std::size_t t = 0; t < surface.indices.size(); t += 3) {
     const glm::vec3 a = surface.vertices[surface.indices[t]].position;
     const glm::vec3 b = surface.vertices[surface.indices[t + 1]].position;
@@ -54,11 +55,14 @@ TEST(ModelDescriptionErrors, EachMistakeIsNamedWithItsFileAndPlace) {
   const Case cases[] = {
       {"not JSON", "{\"parts\": [\n  {\"shape\": \"box\",,}]}", "test.json: line 2, column 19: not JSON"},
       {"no parts", R"({"name": "X"})", "test.json: /parts: expected an array of at least one part"},
-      {"unknown shape", R"({"parts": [{"shape": "blob"}]})", "test.json: /parts/0/shape: unknown shape \"blob\""},
-      {"missing shape", R"({"parts": [{"radius": 1}]})", "test.json: /parts/0/shape: expected the name of a shape"},
+      {"unknown shape", R"({"parts": [{"shape": "blob"}]})",
+       "test.json: /parts/0/shape: unknown shape \"blob\""},
+      {"missing shape", R"({"parts": [{"radius": 1}]})",
+       "test.json: /parts/0/shape: expected the name of a shape"},
       {"measure of another shape", R"({"parts": [{"shape": "box"}, {"shape": "box", "radius": 1}]})",
        "test.json: /parts/1/radius: a box has no \"radius\""},
-      {"typo", R"({"parts": [{"shape": "sphere", "radus": 1}]})", "test.json: /parts/0/radus: unknown key \"radus\""},
+      {"typo", R"({"parts": [{"shape": "sphere", "radus": 1}]})",
+       "test.json: /parts/0/radus: unknown key \"radus\""},
       {"negative radius", R"({"parts": [{"shape": "sphere", "radius": -1}]})",
        "test.json: /parts/0/radius: expected a number above 0 to 10, found -1"},
       {"bad colour", R"({"parts": [{"shape": "box", "color": "#12345"}]})",
@@ -75,7 +79,8 @@ TEST(ModelDescriptionErrors, EachMistakeIsNamedWithItsFileAndPlace) {
        "test.json: /parts/0/tube: the tube must be thinner than the radius"},
       {"bad shading", R"({"shading": "glossy", "parts": [{"shape": "box"}]})",
        "test.json: /shading: expected \"flat\" or \"smooth\""},
-      {"unknown model key", R"({"part": [], "parts": [{"shape": "box"}]})", "test.json: /part: unknown key \"part\""},
+      {"unknown model key", R"({"part": [], "parts": [{"shape": "box"}]})",
+       "test.json: /part: unknown key \"part\""},
   };
   for (const Case& c : cases) {
     const ParseResult result = ParseDescription(c.text, "test.json");
@@ -87,7 +92,8 @@ TEST(ModelDescriptionErrors, EachMistakeIsNamedWithItsFileAndPlace) {
 
 TEST(ModelDescriptionErrors, EveryBadPartIsReportedAtOnce) {
   const ParseResult result = ParseDescription(
-      R"({"parts": [{"shape": "box", "size": [1, -1, 1]}, {"shape": "cone"}, {"shape": "ball"}]})", "many.json");
+      R"({"parts": [{"shape": "box", "size": [1, -1, 1]}, {"shape": "cone"}, {"shape": "ball"}]})",
+      "many.json");
   ASSERT_EQ(result.errors.size(), 2u);
   EXPECT_EQ(result.errors[0], "many.json: /parts/0/size: expected three numbers above 0");
   EXPECT_EQ(result.errors[1].rfind("many.json: /parts/2/shape: unknown shape \"ball\"", 0), 0u);
@@ -131,7 +137,8 @@ TEST(ModelGeometry, EveryShapeFacesOutwardsTurnedScaledOrMirrored) {
   };
   for (const char* shape : shapes) {
     for (const char* placement : placements) {
-      const std::string part = std::string(shape).insert(std::string(shape).size() - 1, std::string(", ") + placement);
+      const std::string part =
+          std::string(shape).insert(std::string(shape).size() - 1, std::string(", ") + placement);
       for (const char* shading : {"flat", "smooth"}) {
         const std::string text = std::string("{\"shading\": \"") + shading + "\", \"parts\": [" + part + "]}";
         const ModelGeometry geometry = BuildGeometry(Parse(text));
@@ -182,7 +189,8 @@ TEST(ModelGeometry, FlatPartsHaveOneNormalPerFaceAndSmoothPartsShareCorners) {
     EXPECT_NEAR(glm::dot(n, flat.opaque.vertices[flat.opaque.indices[t + 1]].normal), 1.0f, 1e-4f);
     EXPECT_NEAR(glm::dot(n, flat.opaque.vertices[flat.opaque.indices[t + 2]].normal), 1.0f, 1e-4f);
   }
-  for (const ModelVertex& v : smooth.opaque.vertices) EXPECT_NEAR(glm::dot(v.normal, glm::normalize(v.position)), 1.0f, 1e-4f);
+  for (const ModelVertex& v : smooth.opaque.vertices)
+    EXPECT_NEAR(glm::dot(v.normal, glm::normalize(v.position)), 1.0f, 1e-4f);
 }
 
 TEST(GlbFile, ReadsBackWhatItWroteWithWhiteMaterialsOnOneOrTwoPrimitives) {
@@ -211,7 +219,8 @@ TEST(GlbFile, ComparisonNamesWhatDiffers) {
   ModelGeometry recoloured = a;
   recoloured.opaque.vertices[0].color.g = 0.5f;
   EXPECT_EQ(CompareGeometry(a, recoloured), "the opaque surface: vertex 0 has another colour");
-  const ModelGeometry b = BuildGeometry(Parse(R"({"parts": [{"shape": "box"}, {"shape": "box", "position": [2, 0, 0]}]})"));
+  const ModelGeometry b =
+      BuildGeometry(Parse(R"({"parts": [{"shape": "box"}, {"shape": "box", "position": [2, 0, 0]}]})"));
   EXPECT_EQ(CompareGeometry(a, b), "the opaque surface: 24 triangles, expected 12");
 }
 
@@ -241,7 +250,8 @@ TEST(CommittedModels, EveryDescriptionBuildsAndMatchesItsGlb) {
     std::string error;
     const auto written = ReadGlb(folder / (entry.path().stem().string() + ".glb"), error);
     ASSERT_TRUE(written) << error << " (run: cmake --build build --target models)";
-    EXPECT_EQ(CompareGeometry(geometry, written->geometry), "") << "(run: cmake --build build --target models)";
+    EXPECT_EQ(CompareGeometry(geometry, written->geometry), "")
+        << "(run: cmake --build build --target models)";
   }
   EXPECT_GT(described, 0);
 }

@@ -1,9 +1,10 @@
 #include "tools/modelbuilder/GlbFile.h"
 
+#include <tiny_gltf.h>
+
 #include <cstring>
 #include <fstream>
 #include <sstream>
-#include <tiny_gltf.h>
 
 namespace modelbuilder {
 namespace {
@@ -58,8 +59,8 @@ int AddMaterial(tinygltf::Model& model, bool seeThrough) {
   return static_cast<int>(model.materials.size() - 1);
 }
 
-void AddPrimitive(tinygltf::Model& model, BufferWriter& writer, tinygltf::Mesh& mesh, const ModelSurface& surface,
-                  bool seeThrough) {
+void AddPrimitive(tinygltf::Model& model, BufferWriter& writer, tinygltf::Mesh& mesh,
+                  const ModelSurface& surface, bool seeThrough) {
   std::vector<float> positions, normals, colors;
   std::vector<double> min(3, 0.0), max(3, 0.0);
   for (std::size_t i = 0; i < surface.vertices.size(); ++i) {
@@ -87,8 +88,9 @@ void AddPrimitive(tinygltf::Model& model, BufferWriter& writer, tinygltf::Mesh& 
                       TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4, count);
   if (count <= 65535) {
     std::vector<std::uint16_t> indices(surface.indices.begin(), surface.indices.end());
-    primitive.indices = writer.Accessor(writer.View(indices.data(), indices.size() * 2, kElementArrayBuffer),
-                                        TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_SCALAR, indices.size());
+    primitive.indices =
+        writer.Accessor(writer.View(indices.data(), indices.size() * 2, kElementArrayBuffer),
+                        TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_SCALAR, indices.size());
   } else {
     primitive.indices =
         writer.Accessor(writer.View(surface.indices.data(), surface.indices.size() * 4, kElementArrayBuffer),
@@ -162,13 +164,14 @@ std::optional<std::vector<std::vector<float>>> ReadAccessor(const tinygltf::Mode
   }
   for (std::size_t i = 0; i < accessor.count; ++i) {
     for (int k = 0; k < components; ++k)
-      rows[i][k] = ReadComponent(&data[start + i * stride + k * size], accessor.componentType, accessor.normalized);
+      rows[i][k] =
+          ReadComponent(&data[start + i * stride + k * size], accessor.componentType, accessor.normalized);
   }
   return rows;
 }
 
-bool ReadPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& primitive, const std::string& where,
-                   ModelSurface& surface, std::string& error) {
+bool ReadPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& primitive,
+                   const std::string& where, ModelSurface& surface, std::string& error) {
   if (primitive.mode != TINYGLTF_MODE_TRIANGLES && primitive.mode != -1) {
     error = where + ": not a triangle list (mode " + std::to_string(primitive.mode) + ")";
     return false;
@@ -184,8 +187,10 @@ bool ReadPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& prim
   auto positions = ReadAccessor(model, attribute("POSITION"), where, error);
   if (!positions) return false;
   std::optional<std::vector<std::vector<float>>> normals, colors;
-  if (attribute("NORMAL") >= 0 && !(normals = ReadAccessor(model, attribute("NORMAL"), where, error))) return false;
-  if (attribute("COLOR_0") >= 0 && !(colors = ReadAccessor(model, attribute("COLOR_0"), where, error))) return false;
+  if (attribute("NORMAL") >= 0 && !(normals = ReadAccessor(model, attribute("NORMAL"), where, error)))
+    return false;
+  if (attribute("COLOR_0") >= 0 && !(colors = ReadAccessor(model, attribute("COLOR_0"), where, error)))
+    return false;
   const auto base = static_cast<std::uint32_t>(surface.vertices.size());
   for (std::size_t i = 0; i < positions->size(); ++i) {
     ModelVertex v;
@@ -217,8 +222,8 @@ bool ReadPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& prim
   }
   for (std::uint32_t index : indices) {
     if (index >= positions->size()) {
-      error = where + ": index " + std::to_string(index) + " is past its " + std::to_string(positions->size()) +
-              " vertices";
+      error = where + ": index " + std::to_string(index) + " is past its " +
+              std::to_string(positions->size()) + " vertices";
       return false;
     }
     surface.indices.push_back(base + index);
@@ -280,11 +285,13 @@ bool WriteGlb(const ModelGeometry& geometry, const std::filesystem::path& file, 
   return true;
 }
 
-std::optional<GlbModel> ReadGlb(const std::vector<unsigned char>& bytes, const std::string& name, std::string& error) {
+std::optional<GlbModel> ReadGlb(const std::vector<unsigned char>& bytes, const std::string& name,
+                                std::string& error) {
   tinygltf::TinyGLTF gltf;
   tinygltf::Model model;
   std::string err, warn;
-  if (!gltf.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(), static_cast<unsigned int>(bytes.size()))) {
+  if (!gltf.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(),
+                                 static_cast<unsigned int>(bytes.size()))) {
     while (!err.empty() && err.back() == '\n') err.pop_back();
     error = name + ": " + (err.empty() ? "not a glTF binary" : err);
     return std::nullopt;
@@ -295,11 +302,12 @@ std::optional<GlbModel> ReadGlb(const std::vector<unsigned char>& bytes, const s
     for (std::size_t p = 0; p < model.meshes[m].primitives.size(); ++p) {
       const tinygltf::Primitive& primitive = model.meshes[m].primitives[p];
       const std::string where = "meshes[" + std::to_string(m) + "].primitives[" + std::to_string(p) + "]";
-      const bool blends = primitive.material >= 0 && primitive.material < static_cast<int>(model.materials.size()) &&
+      const bool blends = primitive.material >= 0 &&
+                          primitive.material < static_cast<int>(model.materials.size()) &&
                           model.materials[primitive.material].alphaMode == "BLEND";
       std::string reason;
-      if (!ReadPrimitive(model, primitive, where, blends ? result.geometry.seeThrough : result.geometry.opaque,
-                         reason)) {
+      if (!ReadPrimitive(model, primitive, where,
+                         blends ? result.geometry.seeThrough : result.geometry.opaque, reason)) {
         error = name + ": " + reason;
         return std::nullopt;
       }

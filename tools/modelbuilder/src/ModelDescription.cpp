@@ -69,8 +69,7 @@ class Reader {
     out = v;
   }
 
-  void Vector(const json& object, const std::string& where, const char* key, glm::vec3& out,
-              bool positive) {
+  void Vector(const json& object, const std::string& where, const char* key, glm::vec3& out, bool positive) {
     if (!object.contains(key)) return;
     const json& value = object[key];
     const std::string place = where + "/" + key;
@@ -103,10 +102,10 @@ class Reader {
       return;
     }
     glm::vec3 rgb = out;
-    const bool ok = value.is_array() && value.size() == 3 &&
-                    std::all_of(value.begin(), value.end(), [](const json& v) {
-                      return v.is_number() && v.get<float>() >= 0.0f && v.get<float>() <= 1.0f;
-                    });
+    const bool ok =
+        value.is_array() && value.size() == 3 && std::all_of(value.begin(), value.end(), [](const json& v) {
+          return v.is_number() && v.get<float>() >= 0.0f && v.get<float>() <= 1.0f;
+        });
     if (!ok) {
       Error(place, "expected \"#RRGGBB\" or an array of three numbers from 0 to 1");
       return;
@@ -180,7 +179,8 @@ class Reader {
     Vector(object, where, "position", part.position, false);
     Vector(object, where, "rotation", part.rotation, false);
     Vector(object, where, "scale", part.scale, false);
-    if (part.scale.x == 0 || part.scale.y == 0 || part.scale.z == 0) Error(where + "/scale", "a scale of 0 flattens the part");
+    if (part.scale.x == 0 || part.scale.y == 0 || part.scale.z == 0)
+      Error(where + "/scale", "a scale of 0 flattens the part");
     if (auto shading = ShadingOf(object, where)) part.shading = *shading;
     if (info && info->shape == Shape::Torus && part.tube >= part.radius)
       Error(where + "/tube", "the tube must be thinner than the radius");
@@ -213,7 +213,8 @@ class Reader {
     }
     const json& parts = root["parts"];
     for (std::size_t i = 0; i < parts.size(); ++i) {
-      if (auto part = ReadPart(parts[i], "/parts/" + std::to_string(i), shading)) model.parts.push_back(*part);
+      if (auto part = ReadPart(parts[i], "/parts/" + std::to_string(i), shading))
+        model.parts.push_back(*part);
     }
     if (!errors_.empty()) return std::nullopt;
     return model;
@@ -226,7 +227,8 @@ class Reader {
     return names;
   }
   static bool AnyShapeReads(const std::string& key) {
-    return std::any_of(Shapes().begin(), Shapes().end(), [&](const ShapeInfo& s) { return s.keys.count(key) > 0; });
+    return std::any_of(Shapes().begin(), Shapes().end(),
+                       [&](const ShapeInfo& s) { return s.keys.count(key) > 0; });
   }
 
   std::string fileName_;

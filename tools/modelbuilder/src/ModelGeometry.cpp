@@ -66,14 +66,17 @@ Soup Frustum(float bottom, float top, float height, int segments) {
     const float a0 = kTau * i / segments, a1 = kTau * (i + 1) / segments;
     const glm::vec3 n0 = glm::normalize(Around(a0) + glm::vec3(0, slope, 0));
     const glm::vec3 n1 = glm::normalize(Around(a1) + glm::vec3(0, slope, 0));
-    const Corner b0{Around(a0) * bottom - glm::vec3(0, h, 0), n0}, b1{Around(a1) * bottom - glm::vec3(0, h, 0), n1};
+    const Corner b0{Around(a0) * bottom - glm::vec3(0, h, 0), n0},
+        b1{Around(a1) * bottom - glm::vec3(0, h, 0), n1};
     const Corner t0{Around(a0) * top + glm::vec3(0, h, 0), n0}, t1{Around(a1) * top + glm::vec3(0, h, 0), n1};
     if (bottom > 0) ConvexTriangle(soup, inside, b0, b1, t1);
     if (top > 0) ConvexTriangle(soup, inside, b0, t1, t0);
     if (bottom > 0)
-      ConvexTriangle(soup, inside, {{0, -h, 0}, {0, -1, 0}}, {b0.position, {0, -1, 0}}, {b1.position, {0, -1, 0}});
+      ConvexTriangle(soup, inside, {{0, -h, 0}, {0, -1, 0}}, {b0.position, {0, -1, 0}},
+                     {b1.position, {0, -1, 0}});
     if (top > 0)
-      ConvexTriangle(soup, inside, {{0, h, 0}, {0, 1, 0}}, {t0.position, {0, 1, 0}}, {t1.position, {0, 1, 0}});
+      ConvexTriangle(soup, inside, {{0, h, 0}, {0, 1, 0}}, {t0.position, {0, 1, 0}},
+                     {t1.position, {0, 1, 0}});
   }
   return soup;
 }
@@ -85,19 +88,22 @@ Soup Hemisphere(float radius, int segments) {
   const glm::vec3 inside{0.0f, radius * 0.3f, 0.0f};
   auto point = [&](int column, int ring) {
     const float latitude = glm::half_pi<float>() * ring / rings;  // 0 at the rim, up to the pole
-    const glm::vec3 n = Around(kTau * column / segments) * std::cos(latitude) + glm::vec3(0, std::sin(latitude), 0);
+    const glm::vec3 n =
+        Around(kTau * column / segments) * std::cos(latitude) + glm::vec3(0, std::sin(latitude), 0);
     return Corner{n * radius, n};
   };
   for (int ring = 0; ring < rings; ++ring) {
     for (int c = 0; c < segments; ++c) {
-      const Corner a = point(c, ring), b = point(c + 1, ring), d = point(c, ring + 1), e = point(c + 1, ring + 1);
+      const Corner a = point(c, ring), b = point(c + 1, ring), d = point(c, ring + 1),
+                   e = point(c + 1, ring + 1);
       ConvexTriangle(soup, inside, a, b, e);
       if (ring + 1 < rings) ConvexTriangle(soup, inside, a, e, d);
     }
   }
   for (int c = 0; c < segments; ++c) {
     const glm::vec3 down{0, -1, 0};
-    ConvexTriangle(soup, inside, {{0, 0, 0}, down}, {point(c, 0).position, down}, {point(c + 1, 0).position, down});
+    ConvexTriangle(soup, inside, {{0, 0, 0}, down}, {point(c, 0).position, down},
+                   {point(c + 1, 0).position, down});
   }
   return soup;
 }
@@ -114,7 +120,9 @@ Soup Wedge(glm::vec3 size, float apex) {
     if (which == 1) return {x, -h.y, h.z};
     return {x, h.y, topZ};
   };
-  auto face = [&](glm::vec3 a, glm::vec3 b, glm::vec3 c) { ConvexTriangle(soup, inside, {a, {}}, {b, {}}, {c, {}}); };
+  auto face = [&](glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+    ConvexTriangle(soup, inside, {a, {}}, {b, {}}, {c, {}});
+  };
   face(corner(-h.x, 0), corner(-h.x, 1), corner(-h.x, 2));
   face(corner(h.x, 0), corner(h.x, 1), corner(h.x, 2));
   for (int i = 0; i < 3; ++i) {
@@ -128,7 +136,8 @@ Soup Wedge(glm::vec3 size, float apex) {
   }
   // Flat by nature: every corner takes its face's normal.
   for (std::size_t t = 0; t < soup.size(); t += 3) {
-    const glm::vec3 n = glm::normalize(glm::cross(soup[t + 1].position - soup[t].position, soup[t + 2].position - soup[t].position));
+    const glm::vec3 n = glm::normalize(
+        glm::cross(soup[t + 1].position - soup[t].position, soup[t + 2].position - soup[t].position));
     for (int k = 0; k < 3; ++k) soup[t + k].normal = n;
   }
   return soup;
@@ -174,8 +183,8 @@ void AddPart(ModelSurface& surface, const Part& part) {
   const glm::mat4 placement = Placement(part);
   const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(placement)));
   const bool mirrored = glm::determinant(glm::mat3(placement)) < 0.0f;
-  const glm::vec4 color{LinearFromSrgb(part.color.r), LinearFromSrgb(part.color.g), LinearFromSrgb(part.color.b),
-                        part.opacity};
+  const glm::vec4 color{LinearFromSrgb(part.color.r), LinearFromSrgb(part.color.g),
+                        LinearFromSrgb(part.color.b), part.opacity};
   for (std::size_t t = 0; t + 2 < soup.size(); t += 3) {
     Corner corners[3];
     for (int k = 0; k < 3; ++k) {
@@ -183,7 +192,8 @@ void AddPart(ModelSurface& surface, const Part& part) {
       corners[k].normal = glm::normalize(normalMatrix * soup[t + k].normal);
     }
     if (mirrored) std::swap(corners[1], corners[2]);
-    const glm::vec3 face = glm::cross(corners[1].position - corners[0].position, corners[2].position - corners[0].position);
+    const glm::vec3 face =
+        glm::cross(corners[1].position - corners[0].position, corners[2].position - corners[0].position);
     if (glm::length(face) < 1e-12f) continue;  // no area (a pole's sliver): nothing to see
     if (part.shading == Shading::Flat) {
       for (Corner& c : corners) c.normal = glm::normalize(face);
@@ -201,8 +211,9 @@ void Weld(ModelSurface& surface) {
   std::vector<std::uint32_t> remap(surface.vertices.size());
   auto key = [](const ModelVertex& v) {
     auto q = [](float f) { return static_cast<long long>(std::lround(f * 1e5f)); };
-    return std::array<long long, 10>{q(v.position.x), q(v.position.y), q(v.position.z), q(v.normal.x), q(v.normal.y),
-                                     q(v.normal.z),   q(v.color.r),    q(v.color.g),    q(v.color.b),  q(v.color.a)};
+    return std::array<long long, 10>{q(v.position.x), q(v.position.y), q(v.position.z), q(v.normal.x),
+                                     q(v.normal.y),   q(v.normal.z),   q(v.color.r),    q(v.color.g),
+                                     q(v.color.b),    q(v.color.a)};
   };
   std::map<std::array<long long, 10>, std::uint32_t> seen;
   for (std::size_t i = 0; i < surface.vertices.size(); ++i) {
@@ -238,7 +249,8 @@ float LinearFromSrgb(float value) {
 ModelGeometry BuildGeometry(const ModelDescription& model) {
   ModelGeometry geometry;
   geometry.name = model.name;
-  for (const Part& part : model.parts) AddPart(part.opacity < 1.0f ? geometry.seeThrough : geometry.opaque, part);
+  for (const Part& part : model.parts)
+    AddPart(part.opacity < 1.0f ? geometry.seeThrough : geometry.opaque, part);
   Weld(geometry.opaque);
   Weld(geometry.seeThrough);
   return geometry;
@@ -246,19 +258,22 @@ ModelGeometry BuildGeometry(const ModelDescription& model) {
 
 std::string CompareGeometry(const ModelGeometry& expected, const ModelGeometry& actual, float tolerance) {
   auto near = [tolerance](glm::vec4 a, glm::vec4 b) {
-    return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance && std::abs(a.z - b.z) <= tolerance &&
-           std::abs(a.w - b.w) <= tolerance;
+    return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance &&
+           std::abs(a.z - b.z) <= tolerance && std::abs(a.w - b.w) <= tolerance;
   };
   const std::pair<const char*, std::pair<const ModelSurface*, const ModelSurface*>> surfaces[] = {
-      {"opaque", {&expected.opaque, &actual.opaque}}, {"see-through", {&expected.seeThrough, &actual.seeThrough}}};
+      {"opaque", {&expected.opaque, &actual.opaque}},
+      {"see-through", {&expected.seeThrough, &actual.seeThrough}}};
   for (const auto& [label, pair] : surfaces) {
     const ModelSurface& e = *pair.first;
     const ModelSurface& a = *pair.second;
     const std::string where = std::string("the ") + label + " surface: ";
     if (e.TriangleCount() != a.TriangleCount())
-      return where + std::to_string(a.TriangleCount()) + " triangles, expected " + std::to_string(e.TriangleCount());
+      return where + std::to_string(a.TriangleCount()) + " triangles, expected " +
+             std::to_string(e.TriangleCount());
     if (e.vertices.size() != a.vertices.size())
-      return where + std::to_string(a.vertices.size()) + " vertices, expected " + std::to_string(e.vertices.size());
+      return where + std::to_string(a.vertices.size()) + " vertices, expected " +
+             std::to_string(e.vertices.size());
     if (e.indices != a.indices) return where + "the triangles join other vertices";
     for (std::size_t i = 0; i < e.vertices.size(); ++i) {
       const ModelVertex &ev = e.vertices[i], &av = a.vertices[i];
