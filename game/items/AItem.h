@@ -83,6 +83,8 @@ class AItem : public engine::Component {
   static constexpr float kDragDelay = 0.08f;
   /// Seconds of the wobble that tells a wrong pair.
   static constexpr float kWobbleSeconds = 0.35f;
+  /// Seconds of one glow of a hint pulse.
+  static constexpr float kPulseSeconds = 0.6f;
 
   AItem();
   ~AItem() override;
@@ -133,6 +135,9 @@ class AItem : public engine::Component {
   /// Shakes the item briefly on the spot (a wrong pair); nothing for an item out of play or in
   /// flight.
   void Wobble();
+  /// Makes the item's fill glow in the can-merge colour `times` times, kPulseSeconds each (a hint
+  /// for an idle player); a change of outline (a pick, a drag over it) ends it at once.
+  void Pulse(int times);
 
   // State, as the item's look, the level, the bot and the tests read it.
   /// Can be picked and merged: active, not merging, not finished and not leaving.
@@ -153,6 +158,8 @@ class AItem : public engine::Component {
   int DisplayOrder() const { return displayOrder_; }
   /// The item is wobbling.
   bool IsWobbling() const { return wobble_.IsActive(); }
+  /// The item glows as a hint.
+  bool IsPulsing() const { return pulse_.IsActive(); }
   /// The outline style shown now.
   OutlineStyle CurrentOutlineStyle() const { return outlineStyle_; }
   /// The outline colour chosen at creation.
@@ -196,7 +203,9 @@ class AItem : public engine::Component {
   void SomeItemTapped(ItemTapEvent& eventdata);
   void SomePairWasWrong(WrongPairEvent& eventdata);
 
+  /// Shows the style (and ends a hint pulse).
   void SetOutline(OutlineStyle outlineStyle);
+  void ApplyOutline(OutlineStyle outlineStyle);
   glm::vec4 GetOutlineColor() const;
   void SetCollidersActive(bool active);
   void SetTouchActive(bool active);
@@ -217,6 +226,7 @@ class AItem : public engine::Component {
   glm::vec4 outlineColor_{1.0f};
   OutlineStyle outlineStyle_ = OutlineStyle::Standard;
   engine::Tween wobble_;
+  engine::Tween pulse_;
   bool merging_ = false;
   bool onDisplay_ = false;
   int displayOrder_ = -1;

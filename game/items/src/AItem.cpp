@@ -172,6 +172,11 @@ glm::vec4 AItem::GetOutlineColor() const {
 }
 
 void AItem::SetOutline(OutlineStyle outlineStyle) {
+  pulse_.Kill();
+  ApplyOutline(outlineStyle);
+}
+
+void AItem::ApplyOutline(OutlineStyle outlineStyle) {
   outlineStyle_ = outlineStyle;
   engine::Outline* outline = outline_.Get();
   if (!outline) return;
@@ -226,6 +231,7 @@ void AItem::EnterMerge() {
   if (AItem* over = dragNDropOver_.Get()) over->SetOutline(OutlineStyle::Standard);
   dragNDropOver_.Reset();
   wobble_.Complete();
+  if (pulse_.IsActive()) SetOutline(OutlineStyle::Standard);
   merging_ = true;
   if (engine::RigidBody* body = body_.Get()) body->SetKinematic(true);
   SetCollidersActive(false);
@@ -285,6 +291,24 @@ void AItem::Wobble() {
     // An item that entered a merge meanwhile stays as the merge left it.
     if (engine::RigidBody* b = body_.Get(); b && !merging_ && !IsFinished()) b->SetKinematic(wasKinematic);
   });
+}
+
+void AItem::Pulse(int times) {
+  if (!IsInPlay() || times <= 0 || outlineStyle_ != OutlineStyle::Standard) return;
+  pulse_.Kill();
+  ApplyOutline(OutlineStyle::CanMerge);
+  const glm::vec4 glow = Vars().fillCanMerge;
+  auto phase = std::make_shared<float>(0.0f);
+  pulse_ = engine::Tweens::Float(
+      this, [phase] { return *phase; },
+      [this, phase, glow, times](float t) {
+        *phase = t;
+        const float wave = std::sin(t * static_cast<float>(times) * std::numbers::pi_v<float>);
+        if (engine::Outline* outline = outline_.Get())
+          outline->front.fill.SetColor({glm::vec3(glow), glow.a * wave * wave});
+      },
+      1.0f, kPulseSeconds * static_cast<float>(times));
+  pulse_.SetEase(engine::Ease::Linear).OnComplete([this] { ApplyOutline(OutlineStyle::Standard); });
 }
 
 // ---- Picking -------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "game/panels/CoinCounter.h"
 #include "game/panels/CoinCounterPanel.h"
 #include "game/panels/CoinReward.h"
+#include "game/panels/FirstSteps.h"
 #include "game/panels/GameDonePanel.h"
 #include "game/panels/GameOverPanel.h"
 #include "game/panels/HandOverlay.h"
@@ -21,6 +22,7 @@ void RegisterPanelTypes() {
   engine::TypeRegistry::Register<CoinCounter>();
   engine::TypeRegistry::Register<CoinCounterPanel>();
   engine::TypeRegistry::Register<CoinReward>();
+  engine::TypeRegistry::Register<FirstSteps>();
   engine::TypeRegistry::Register<HandOverlay>();
   engine::TypeRegistry::Register<LoadScene>();
 }
