@@ -173,6 +173,11 @@ class World {
     std::function<void()> run;
   };
   std::vector<StageHook> stageHooks_[static_cast<int>(FrameStage::Count)];
+  struct RunningHooks {
+    std::vector<int> tokens;  // reused by RunStage
+    bool busy = false;
+  };
+  RunningHooks runningHooks_[static_cast<int>(FrameStage::Count)];
   int nextHookToken_ = 1;
   std::unique_ptr<RoutineScheduler> routines_;
   bool inFrame_ = false;

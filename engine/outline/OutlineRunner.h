@@ -14,7 +14,8 @@
 //   4. the bit is cleared again where steps 1 and 2 set it.
 // Only that bit of the stencil is touched, and it is left clear, so the pass works on screen and
 // in render textures (both carry 8 stencil bits) beside other users of the stencil. A ring of
-// width 0 or of alpha 0 skips steps 1, 2 and 4; a fill with no shader skips step 3. On the null
+// width 0 or of alpha 0 skips steps 1, 2 and 4; a fill with no shader, or with the empty fill
+// shader, skips step 3. On the null
 // renderer nothing is drawn. Main thread only.
 #pragma once
 

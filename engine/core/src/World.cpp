@@ -141,10 +141,23 @@ void World::CompactLive() {
 }
 
 void World::RunStage(FrameStage stage) {
-  auto& hooks = stageHooks_[static_cast<int>(stage)];
-  // Copy: a hook may add or remove hooks.
-  std::vector<StageHook> run = hooks;
-  for (StageHook& h : run) h.run();
+  const auto& hooks = stageHooks_[static_cast<int>(stage)];
+  // A hook may add or remove hooks: run the ones there at the start that are still there, each
+  // from a copy of its function (a small one, so no allocation), as a hook may remove itself.
+  RunningHooks& running = runningHooks_[static_cast<int>(stage)];
+  std::vector<int> nested;  // only used when a hook runs its own stage again
+  std::vector<int>& tokens = running.busy ? nested : running.tokens;
+  const bool wasBusy = running.busy;
+  running.busy = true;
+  tokens.clear();
+  for (const StageHook& h : hooks) tokens.push_back(h.token);
+  for (int token : tokens) {
+    auto it = std::find_if(hooks.begin(), hooks.end(), [token](const StageHook& h) { return h.token == token; });
+    if (it == hooks.end()) continue;
+    const std::function<void()> run = it->run;
+    run();
+  }
+  running.busy = wasBusy;
 }
 
 int World::AddStageHook(FrameStage stage, std::function<void()> hook) {

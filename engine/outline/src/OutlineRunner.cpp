@@ -119,7 +119,8 @@ void OutlineRunner::DrawOutline(Outline& outline, const std::vector<MeshRenderer
     for (MeshRenderer* r : renderers)
       drawer.DrawMesh(SmoothMeshFor(r->mesh), shellMaterial_, r->GetTransform().LocalToWorld(), RingState());
   }
-  if (front.fill.shader) {
+  // The empty fill leaves the object as it is: drawing it would cost a draw and show nothing.
+  if (front.fill.shader && front.fill.shader->AssetPath() != Outline::kEmptyFillShader) {
     fillMaterial_.shader = front.fill.shader;
     fillMaterial_.color = front.fill.color;
     for (MeshRenderer* r : renderers)

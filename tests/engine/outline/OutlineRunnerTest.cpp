@@ -112,20 +112,22 @@ TEST_F(OutlineDrawing, WhatIsDrawnFollowsTheWidthColourAndFillShader) {
     const char* name;
     float width;
     float alpha;
-    bool fill;
+    const char* fill;
     std::size_t draws;
   } cases[] = {
-      {"ring and fill", 5, 1, true, 5},
-      {"ring only", 5, 1, false, 4},
-      {"no width: fill only", 0, 1, true, 1},
-      {"invisible ring: fill only", 5, 0, true, 1},
-      {"negative width set by code", -2, 1, false, 0},
+      {"ring and fill", 5, 1, Outline::kColorFillShader, 5},
+      {"ring only", 5, 1, nullptr, 4},
+      {"ring and the empty fill, which shows nothing", 5, 1, Outline::kEmptyFillShader, 4},
+      {"no width: fill only", 0, 1, Outline::kColorFillShader, 1},
+      {"invisible ring: fill only", 5, 0, Outline::kColorFillShader, 1},
+      {"no ring and the empty fill: nothing", 0, 1, Outline::kEmptyFillShader, 0},
+      {"negative width set by code", -2, 1, nullptr, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     outline->front.width = c.width;
     outline->front.color.a = c.alpha;
-    outline->front.fill.shader = c.fill ? colorFill : nullptr;
+    outline->front.fill.shader = c.fill ? engine.GetAssets().Load<Shader>(c.fill) : nullptr;
     EXPECT_EQ(Draw().size(), c.draws);
   }
 }
