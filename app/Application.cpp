@@ -21,6 +21,7 @@
 #include "game/autoplay/AutoPlayer.h"
 #include "game/level/LevelChecker.h"
 #include "game/level/LevelGenerator.h"
+#include "game/tools/LevelSheet.h"
 #include "game/registry/GameTypes.h"
 #include "game/settings/Variables.h"
 
@@ -54,6 +55,7 @@ Application::~Application() {
 
 int Application::Run() {
   if (options_.checkLevels) return CheckLevels();
+  if (!options_.levelSheet.empty()) return DrawLevelSheet();
   if (!Boot()) return 1;
   RunFrames();
   parts_->world->SendAppQuit();
@@ -65,7 +67,7 @@ int Application::Run() {
 
 bool Application::Boot() {
   if (!options_.saveDir.empty()) engine::Platform::SetDataFolder(options_.saveDir);
-  const bool drawing = !options_.headless || !options_.screenshot.empty();
+  const bool drawing = !options_.headless || !options_.screenshot.empty() || !options_.levelSheet.empty();
   if (drawing) {
     if (options_.headless) engine::Platform::UseOffscreenVideo();
     engine::WindowSettings settings;
@@ -162,6 +164,50 @@ bool Application::WriteScreenshot() {
   engine::Log::Info("merge3d: wrote " + options_.screenshot + " (" + std::to_string(size.x) + " x " +
                     std::to_string(size.y) + ")");
   return true;
+}
+
+int Application::DrawLevelSheet() {
+  // The game scene, drawn off-screen, on a save of its own: the player's stays as it is.
+  options_.headless = true;
+  options_.scene = "Main";
+  const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+  const std::filesystem::path save =
+      std::filesystem::temp_directory_path() / ("merge3d-level-sheet-" + std::to_string(stamp));
+  options_.saveDir = save.string();
+  std::error_code ec;
+  std::filesystem::remove_all(save, ec);
+  if (!Boot()) return 1;
+  engine::World& world = *parts_->world;
+  const int levels = LevelSheet::LevelCount();
+  if (levels == 0) {
+    std::fprintf(stderr, "merge3d: the game scene plays no levels; no level sheet\n");
+    return 1;
+  }
+  const glm::ivec2 size = parts_->window->DrawableSize();
+  constexpr int kShrink = 4;
+  LevelSheet sheet(levels, size.x, size.y, kShrink);
+  const int settleFrames =
+      static_cast<int>(LevelSheet::kSettleSeconds * static_cast<float>(world.GetClock().TargetFrameRate()));
+  engine::Renderer& renderer = world.Service<engine::Renderer>();
+  for (int level = 0; level < levels; ++level) {
+    // The items settle undrawn (on the null renderer); only the frame that is kept is drawn.
+    renderer.DetachContext();
+    for (int frame = 0; frame < settleFrames; ++frame) world.RunFrame();
+    renderer.AttachContext(parts_->window->Api());
+    world.RunFrame();
+    engine::Picture shot(size.x, size.y);
+    if (!shot.ReadPixels(0, 0, size.x, size.y)) return 1;
+    sheet.Add(shot);
+    LevelSheet::NextLevel();
+  }
+  std::filesystem::remove_all(save, ec);
+  if (!sheet.Sheet().WritePng(options_.levelSheet)) {
+    std::fprintf(stderr, "merge3d: cannot write the level sheet %s (see above)\n", options_.levelSheet.c_str());
+    return 1;
+  }
+  engine::Log::Info("merge3d: wrote the first frames of " + std::to_string(levels) + " levels to " +
+                    options_.levelSheet);
+  return 0;
 }
 
 int Application::CheckLevels() {

@@ -30,6 +30,7 @@ class Application {
   void RunFrames();
   bool WriteScreenshot();
   int CheckLevels();
+  int DrawLevelSheet();
 
   Options options_;
   std::filesystem::path assetsRoot_;

@@ -12,10 +12,15 @@
 // height) on every side. The framing is computed from the camera's picture size and field of view
 // before the first frame and again whenever the picture size or the band's height in pixels
 // changes (a resize, a turned phone), so every screen shape gets its own framing: portrait 9:16
-// to 9:21 is limited by the width, a 3:4 tablet by the height. Main thread only.
+// to 9:21 is limited by the width, a 3:4 tablet by the height. The first framing is made as soon as
+// the camera is enabled, when the level is set up, so that whatever takes the level camera's view
+// then (the game scene's play camera, which a camera brain then shows) takes the framed one; a
+// virtual camera that still stands at the framed view when the framing changes is moved with it.
+// Main thread only.
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
@@ -33,7 +38,7 @@ class BoardCamera : public engine::Component {
   static void Describe(engine::TypeBuilder<BoardCamera>& type);
 
   engine::Ref<Board> board;  // set in data; the first board of the world when not set
-  float hudHeight = 250.0f;  // canvas units at the top of the screen that the top band covers
+  float hudHeight = 300.0f;  // canvas units at the top of the screen that the top band covers
   float margin = 0.02f;      // of the picture's width and height, kept free on every side
   glm::vec2 pitchRange{50.0f, 72.0f};  // degrees below the horizon, lowest and steepest
 
@@ -44,14 +49,18 @@ class BoardCamera : public engine::Component {
   glm::vec4 FreeRect() const { return freeRect_; }
 
  protected:
-  void OnStart() override;
+  void OnEnable() override;
   void OnLateUpdate() override;
 
  private:
   float HudPixels() const;
   Board* FindBoard();
 
+  /// Moves the virtual cameras that stood at the old framed view to the new one.
+  void MoveFollowers(glm::vec3 oldPosition, glm::quat oldRotation, float fieldOfView) const;
+
   glm::ivec2 framedSize_{0, 0};
+  bool framed_ = false;
   float framedHud_ = -1.0f;
   glm::vec4 freeRect_{0.0f};
   float heading_ = 0.0f;  // degrees about the vertical axis, as given to the object

@@ -41,10 +41,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 
 # Board sizes, metres: the smallest and largest inner areas, and the portrait shape (width / depth).
-MIN_AREA, MAX_AREA = 30.0, 90.0
-AREA_PER_ITEM = 1.15
+MIN_AREA, MAX_AREA = 16.0, 64.0
+AREA_PER_ITEM = 0.95
 BOARD_SHAPE = 0.66
-CELL = 1.3          # grid spacing of the starting places, metres
+CELL = 1.25         # grid spacing of the starting places, metres
 WALL_CLEARANCE = 0.7
 FIRST_LAYER = 0.9   # height of the lowest starting layer above the floor, metres
 LAYER_STEP = 1.4
@@ -146,7 +146,7 @@ def starting_places(rng, size, count):
         for c, r in cells:
             if len(places) == count:
                 break
-            jitter = CELL * 0.12
+            jitter = CELL * 0.2
             places.append([round(x0 + c * CELL + rng.uniform(-jitter, jitter), 3),
                            round(FIRST_LAYER + layer * LAYER_STEP, 3),
                            round(z0 + r * CELL + rng.uniform(-jitter, jitter), 3)])
@@ -185,7 +185,8 @@ def design_level(catalogue, level, number, seed, where):
     rng.shuffle(loose)
     for (item_id, template, name), place in zip(stands + loose, places):
         children.append({"id": item_id, "name": name, "template": template, "position": place,
-                         "rotation": [0, rng.randrange(0, 360, 15), 0]})
+                         "rotation": [rng.randrange(-40, 41, 10), rng.randrange(0, 360, 15),
+                                      rng.randrange(-40, 41, 10)]})
     children.sort(key=lambda c: c["id"])
 
     return {

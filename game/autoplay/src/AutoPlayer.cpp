@@ -276,12 +276,20 @@ engine::Routine AutoPlayer::Drag(Pick a, Pick b, bool& merged) {
   }
   const AItem* dragged = a.item.Get();
   if (dragged && b.item.Get() && dragged->DragOver() != b.item.Get()) {
-    // Never drop onto an item the bot did not mean: let go over a free spot instead.
+    // Never drop onto an item the bot did not mean: let go where the item hovers over nothing.
+    const AItem* over = dragged->DragOver();
+    engine::Log::Warning("AutoPlayer: " + dragged->Owner().Name() + " hovers over " +
+                         (over ? over->Owner().Name() : std::string("nothing")) + ", not " +
+                         b.item.Get()->Owner().Name() + "; it is let go elsewhere");
     const engine::Camera* camera = engine::Camera::Main();
-    if (const Board* board = camera ? Board::Find(*camera->Owner().GetWorld()) : nullptr) {
-      finger = glm::vec2(camera->WorldToScreenPoint(board->PointAbove({0.5f, 0.5f}, 0.0f)));
+    const Board* board = camera ? Board::Find(*camera->Owner().GetWorld()) : nullptr;
+    for (int tries = 0; board && tries < 12; ++tries) {
+      const glm::vec2 uv(engine::Random::Range(0.1f, 0.9f), engine::Random::Range(0.1f, 0.9f));
+      finger = glm::vec2(camera->WorldToScreenPoint(board->PointAbove(uv, 0.0f)));
       Fingers().At(0, engine::InputEvent::FingerMove(kFingerA, finger));
       co_await StartRoutine(Frames(kDropHold));
+      dragged = a.item.Get();
+      if (!dragged || !dragged->DragOver()) break;
     }
   }
   Fingers().At(0, engine::InputEvent::FingerUp(kFingerA, finger));

@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/vcam/VirtualCamera.h"
 #include "game/board/Board.h"
 
 namespace {
@@ -44,7 +45,7 @@ void BoardCamera::Describe(engine::TypeBuilder<BoardCamera>& type) {
   type.Field("margin", &BoardCamera::margin).Range(0.0f, 0.4f);
 }
 
-void BoardCamera::OnStart() { Frame(); }
+void BoardCamera::OnEnable() { Frame(); }
 
 void BoardCamera::OnLateUpdate() {
   const engine::Camera* camera = Owner().GetComponent<engine::Camera>();
@@ -142,6 +143,24 @@ void BoardCamera::Frame() {
     }
   }
   if (bestCover < 0.0f) return;
+  const glm::vec3 oldPosition = t.Position();
+  const glm::quat oldRotation = t.Rotation();
   t.SetEulerAngles({bestPitch, heading_, 0.0f});
   t.SetPosition(bestEye);
+  if (framed_) MoveFollowers(oldPosition, oldRotation, camera->fieldOfView);
+  framed_ = true;
+}
+
+void BoardCamera::MoveFollowers(glm::vec3 oldPosition, glm::quat oldRotation, float fieldOfView) const {
+  const engine::World* world = Owner().GetWorld();
+  if (!world) return;
+  const engine::Transform& t = GetTransform();
+  for (engine::VirtualCamera* follower : world->FindComponents<engine::VirtualCamera>(engine::FindMode::IncludeInactive)) {
+    engine::Transform& ft = follower->GetTransform();
+    if (glm::distance(ft.Position(), oldPosition) > 1e-3f || std::abs(glm::dot(ft.Rotation(), oldRotation)) < 0.99999f)
+      continue;
+    ft.SetPosition(t.Position());
+    ft.SetRotation(t.Rotation());
+    follower->fieldOfView = fieldOfView;
+  }
 }

@@ -1,10 +1,12 @@
 // Playing the game's levels: level 1 of the Main scene through scripted taps on the real road
-// (fingers, ray casts, selection, merges, the bus, the level, the mode and the panels), and every
-// level template played to its end by merging pairs, so that its goals can really be reached.
+// (fingers, ray casts, selection, merges, the bus, the level, the mode and the panels), and the
+// first level templates played to their end by merging pairs, so that their goals can really be
+// reached (the bot plays every level in the app's autoplay tests).
 #include <gtest/gtest.h>
 
 #include "engine/ui/Button.h"
 #include "game/items/ItemComplex.h"
+#include "game/level/LevelChecker.h"
 #include "game/panels/GameDonePanel.h"
 #include "game/panels/IngamePanel.h"
 #include "tests/game/level/LevelTestWorld.h"
@@ -23,12 +25,21 @@ class LevelPlay : public leveltest::LevelWorld {
     }
     return loose;
   }
-  /// The first item of a given kind among the loose ones ("Bicycle" finds a fresh composite).
-  AItem* LooseNamed(const std::string& name) {
-    for (AItem* item : Loose()) {
-      if (item->Owner().Name().rfind(name, 0) == 0) return item;
+  /// The first pair of loose items whose merge (the first running it) leaves a level that can
+  /// still end; nulls when there is none.
+  std::pair<AItem*, AItem*> NextPair() {
+    const std::vector<AItem*> loose = Loose();
+    std::vector<const AItem*> live;
+    for (const AItem* item : CurrentLevel()->ItemsInPlay())
+      if (!item->IsFinished()) live.push_back(item);
+    for (std::size_t i = 0; i < loose.size(); ++i) {
+      for (std::size_t j = i + 1; j < loose.size(); ++j) {
+        if (!AItem::CanBeMerged(*loose[i], *loose[j])) continue;
+        if (LevelChecker::CanFinishAfter(live, *loose[i], *loose[j])) return {loose[i], loose[j]};
+        if (LevelChecker::CanFinishAfter(live, *loose[j], *loose[i])) return {loose[j], loose[i]};
+      }
     }
-    return nullptr;
+    return {nullptr, nullptr};
   }
 };
 
@@ -38,24 +49,24 @@ TEST_F(LevelPlay, LevelOneOfTheMainScenePlaysToItsEndThroughTapsAndTheNextButton
   engine.Step();
   ASSERT_NE(CurrentLevel(), nullptr);
   ASSERT_EQ(CurrentLevel()->Owner().Name(), "Level 1");
-  engine.StepSeconds(0.5);  // the parts settle on the floor
+  engine.StepSeconds(2.0);  // the parts drop into the tray and settle
 
-  const char* taps[][2] = {{"Frame", "Front Wheel"}, {"Bicycle", "Back Wheel"}, {"Bicycle", "Seat"}};
-  for (const auto& pair : taps) {
-    SCOPED_TRACE(std::string(pair[0]) + " + " + pair[1]);
-    AItem* first = LooseNamed(pair[0]);
-    AItem* second = LooseNamed(pair[1]);
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
+  // A bicycle from four bolts, a frame and a seat: two taps per merge, five merges.
+  for (int merges = 0; merges < 5; ++merges) {
+    SCOPED_TRACE("merge " + std::to_string(merges + 1));
+    auto [first, second] = NextPair();
+    ASSERT_NE(first, nullptr) << "nothing left to merge";
     TapOn(*first);
     TapOn(*second);
     EXPECT_TRUE(first->IsMerging()) << "the second tap starts the merge";
     engine.StepSeconds(2.0);  // the merge, the result's hop and the next pack's goal
   }
 
-  // Two packs of one merge each; past them nothing is left to count, a goal met at once.
-  EXPECT_EQ(bus.progress, (std::vector<float>{1.0f, 0.0f, 1.0f, 1.0f}));
-  EXPECT_EQ(CurrentLevel()->PackIndex(), 2);
+  // One pack of four counted merges; the fifth finishes the bicycle and counts towards nothing.
+  ASSERT_GE(bus.progress.size(), 4u);
+  EXPECT_EQ(std::vector<float>(bus.progress.begin(), bus.progress.begin() + 4),
+            (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
+  EXPECT_EQ(CurrentLevel()->PackIndex(), 1);
   ASSERT_EQ(bus.doneTimes.size(), 1u) << "the finished bicycle is the only item left";
   EXPECT_NE(engine.GetWorld().FindObject("Confetti"), nullptr);
   EXPECT_EQ(SaveGameManager::Instance()->Level(), 2);
@@ -70,7 +81,7 @@ TEST_F(LevelPlay, LevelOneOfTheMainScenePlaysToItsEndThroughTapsAndTheNextButton
   EXPECT_TRUE(engine.Errors().empty()) << engine.Errors().front();
 }
 
-TEST_F(LevelPlay, EveryLevelTemplateCanBePlayedPastItsPacksToItsEnd) {
+TEST_F(LevelPlay, TheFirstLevelsCanBePlayedPastTheirPacksToTheirEnd) {
   leveltest::BusRecorder bus;
   LoadGame();
   engine.Step();
@@ -79,20 +90,10 @@ TEST_F(LevelPlay, EveryLevelTemplateCanBePlayedPastItsPacksToItsEnd) {
     ASSERT_EQ(CurrentLevel()->Owner().Name(), name);
     const std::size_t packs = CurrentLevel()->packs.size();
     const std::size_t donesBefore = bus.doneTimes.size();
-    engine.StepSeconds(0.5);
-    // Merge the first two loose items that can merge, until the level is done.
+    engine.StepSeconds(1.0);
+    // Merge pairs that keep the level winnable, until the level is done.
     for (int merges = 0; merges < 20 && bus.doneTimes.size() == donesBefore; ++merges) {
-      std::vector<AItem*> loose = Loose();
-      AItem* a = nullptr;
-      AItem* b = nullptr;
-      for (std::size_t i = 0; i < loose.size() && !a; ++i) {
-        for (std::size_t j = i + 1; j < loose.size() && !a; ++j) {
-          if (AItem::CanBeMerged(*loose[i], *loose[j])) {
-            a = loose[i];
-            b = loose[j];
-          }
-        }
-      }
+      auto [a, b] = NextPair();
       ASSERT_NE(a, nullptr) << "stuck: nothing left to merge";
       ASSERT_TRUE(a->StartMerge(*b));
       engine.StepSeconds(1.8);
@@ -104,7 +105,7 @@ TEST_F(LevelPlay, EveryLevelTemplateCanBePlayedPastItsPacksToItsEnd) {
     Tovik::Base::CentralBus::Raise(NextLevelEvent{});
     engine.Step();
   }
-  EXPECT_EQ(CurrentLevel()->Owner().Name(), "Level 1") << "after the last template the first comes again";
+  EXPECT_EQ(CurrentLevel()->Owner().Name(), "Level 4");
   EXPECT_TRUE(engine.Errors().empty()) << engine.Errors().front();
 }
 

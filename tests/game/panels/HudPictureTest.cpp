@@ -1,5 +1,5 @@
-// The in-game HUD in the game scene, drawn off-screen: after level 1 ends with a full bar, level 2
-// starts with its number in the band, its packs as dots and an empty bar.
+// The in-game HUD in the game scene, drawn off-screen: after level 2 ends with a full bar, level 3
+// starts with its number in the band, its two packs as dots and an empty bar.
 #include <gtest/gtest.h>
 
 #include <glm/common.hpp>
@@ -15,7 +15,7 @@ namespace {
 
 class HudPicture : public leveltest::LevelWorld {};
 
-TEST_F(HudPicture, LevelTwoStartsWithItsNumberAndAnEmptyBarAfterLevelOneFilledIt) {
+TEST_F(HudPicture, LevelThreeStartsWithItsNumberAndAnEmptyBarAfterLevelTwoFilledIt) {
   auto window = engine::testing::OpenOffscreenGl();
   if (!window) GTEST_SKIP() << "no GL context could be made on SDL's off-screen driver (see the log)";
   engine::Renderer& renderer = engine.GetWorld().Service<engine::Renderer>();
@@ -25,8 +25,12 @@ TEST_F(HudPicture, LevelTwoStartsWithItsNumberAndAnEmptyBarAfterLevelOneFilledIt
   leveltest::BusRecorder bus;
   paneltest::PlayToTheEnd(engine, paneltest::LevelInPlay, [&] { return !bus.doneTimes.empty(); });
   ASSERT_EQ(bus.doneTimes.size(), 1u);
+  Tovik::Base::CentralBus::Raise(NextLevelEvent{});  // the game-done panel's next button
+  engine.StepSeconds(0.5);
+  paneltest::PlayToTheEnd(engine, paneltest::LevelInPlay, [&] { return bus.doneTimes.size() == 2; });
+  ASSERT_EQ(bus.doneTimes.size(), 2u);
   ASSERT_FALSE(bus.progress.empty());
-  EXPECT_FLOAT_EQ(bus.progress.back(), 1.0f) << "level 1 ended with a full bar";
+  EXPECT_FLOAT_EQ(bus.progress.back(), 1.0f) << "level 2 ended with a full bar";
 
   Tovik::Base::CentralBus::Raise(NextLevelEvent{});  // the game-done panel's next button
   engine.Step(2);
@@ -35,12 +39,12 @@ TEST_F(HudPicture, LevelTwoStartsWithItsNumberAndAnEmptyBarAfterLevelOneFilledIt
   engine::Picture picture(540, 960);
   ASSERT_TRUE(picture.ReadPixels(0, 0, 540, 960));
   renderer.DetachContext();
-  picture.WritePng(::testing::TempDir() + "hud_level2.png");  // to look at
+  picture.WritePng(::testing::TempDir() + "hud_level3.png");  // to look at
   EXPECT_TRUE(engine.Errors().empty()) << engine.Errors().front();
 
   ASSERT_NE(panel->levelLabel.Get(), nullptr);
-  EXPECT_EQ(panel->levelLabel->text, "LEVEL 2");
-  EXPECT_EQ(panel->PacksShown(), 2) << "level 2 lists two packs";
+  EXPECT_EQ(panel->levelLabel->text, "LEVEL 3");
+  EXPECT_EQ(panel->PacksShown(), 2) << "level 3 lists two packs";
   EXPECT_EQ(panel->CurrentPack(), 0);
 
   // Screen points (pixels, bottom-left origin) at half the reference size: the band is the top
