@@ -49,10 +49,11 @@ TEST_F(LevelModeFlow, AFreshInstallPlaysTheFirstTemplateUnderTheModeAtTheOriginW
 }
 
 TEST_F(LevelModeFlow, TheSavedNumberPicksTheTemplateAndWrapsAround) {
-  Boot(1);
-  EXPECT_EQ(LevelName(), "Level 2") << "a saved level 2 is set up on entering";
-  // Each next-level request plays the number the save holds at that moment.
-  const char* expected[] = {"Level 3", "Level 1", "Level 2", "Level 3", "Level 1"};
+  Boot(28);
+  EXPECT_EQ(LevelName(), "Level 29") << "a saved level 29 is set up on entering";
+  // Each next-level request plays the number the save holds at that moment; past the 30th
+  // template the first comes again.
+  const char* expected[] = {"Level 30", "Level 1", "Level 2", "Level 3", "Level 4"};
   for (int i = 0; i < 5; ++i) {
     SaveGameManager::Instance()->OnLevelDone();
     SCOPED_TRACE("level " + std::to_string(SaveGameManager::Instance()->Level()));
@@ -60,7 +61,7 @@ TEST_F(LevelModeFlow, TheSavedNumberPicksTheTemplateAndWrapsAround) {
     EXPECT_EQ(LevelName(), expected[i]);
     engine.Step();
   }
-  EXPECT_EQ(SaveGameManager::Instance()->Level(), 7);
+  EXPECT_EQ(SaveGameManager::Instance()->Level(), 34);
 }
 
 TEST_F(LevelModeFlow, AWonLevelMovesTheSavedNumberOnOnceAndShowsTheGameDonePanelAfterPointEightSeconds) {
