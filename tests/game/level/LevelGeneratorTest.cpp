@@ -53,13 +53,13 @@ TEST(LevelSelection, AnEmptyListGivesNoTemplateAndLogsAnError) {
   EXPECT_NE(engine.Errors()[0].find("LevelGenerator::GetLevelFab()"), std::string::npos);
 }
 
-TEST(LevelSelection, TheGameGeneratorListsThreePlayableLevelsInOrder) {
+TEST(LevelSelection, TheGameGeneratorListsThirtyLevelsInOrder) {
   engine::TestEngine engine;
   RegisterGameTypes();
   RegisterLevelTypes();
   auto generator = engine.GetAssets().Load<LevelGenerator>("levels/LevelGenerator.json");
   ASSERT_NE(generator, nullptr);
-  ASSERT_EQ(generator->levels.size(), 3u);
+  ASSERT_EQ(generator->levels.size(), 30u);
   for (std::size_t i = 0; i < generator->levels.size(); ++i) {
     SCOPED_TRACE(i);
     const Level* level = generator->levels[i].Get();

@@ -44,7 +44,7 @@ TEST_F(LevelModeFlow, AFreshInstallPlaysTheFirstTemplateUnderTheModeAtTheOriginW
   EXPECT_TRUE(root.ActiveInHierarchy());
   EXPECT_TRUE(IsCurrentPanel<IngamePanel>());
   engine.Step();
-  EXPECT_EQ(CurrentLevel()->MergeGoal(), 1) << "the level took its first goal";
+  EXPECT_EQ(CurrentLevel()->MergeGoal(), CurrentLevel()->packs.at(0).merges) << "the level took its first goal";
   EXPECT_TRUE(engine.Errors().empty()) << engine.Errors().front();
 }
 
