@@ -8,10 +8,16 @@
 //   {"SaveData100": {"__type": "SaveData100", "value": {"level": 3}}}
 //
 // Rules a shipped game relies on:
-// - Open() reads the file once. A missing file is an empty save, silently. A file that cannot be
-//   read, is not JSON or is not an object of keys is reported with one error naming the file; the
-//   game goes on with the defaults, and the damaged file stays on disk untouched until the next
-//   Sync(), which first keeps a copy of it beside it as "<name>.bad".
+// - Open() reads the file once. A missing file is an empty save, silently. A file that is not JSON
+//   (a number that overflows, values nested deeper than kMaxJsonDepth included) or is not an
+//   object of keys is reported with one error naming the file and the place; the game goes on with
+//   the defaults, and the damaged file stays on disk untouched until the next Sync(), which first
+//   keeps a copy of it beside it as "<name>.bad-<UTC time stamp>" (made new, never written over;
+//   the newest kDamagedCopiesKept copies are kept, older ones removed). When that copy cannot be
+//   made (a full disk), Sync() fails and the damaged file stays as it is.
+// - A file that is there but cannot be read (no permission, an I/O error) is not damage: it is
+//   reported once, the game plays on with the defaults, and Sync() refuses to write over it for
+//   the rest of the run (with one error).
 // - Load() gives the stored value, or the default when the key is absent. An entry of the wrong
 //   shape or type is reported (naming the file and the JSON path) and gives the default; inside a
 //   record, a field that cannot be read keeps its default while the others load. Either counts as
@@ -19,8 +25,11 @@
 // - Save() changes memory only; Sync() writes every key, including keys this run never loaded.
 //   A value nested deeper than the reader accepts (kMaxJsonDepth, engine/core/JsonText.h) is
 //   refused by Save() with an error, so that the file can always be written and read back.
-// - Sync() is atomic: the text goes to "<name>.tmp" beside the file, is flushed to the disk, and
-//   then replaces the file by a rename, so a failed or interrupted write leaves the old file whole.
+// - Sync() is atomic: the text goes to a new "<name>.tmp-<process>-<n>" beside the file, is
+//   flushed to the disk, and then replaces the file by a rename, so a failed or interrupted write
+//   (a full disk, a killed process) leaves the old file whole, and two games saving at once each
+//   replace the file whole (the last one wins) without a false report. Open() removes temporary
+//   files whose process is gone.
 // Relative paths are under Platform::DataFolder(); folders on the way are made when writing.
 // Main thread only.
 #pragma once
@@ -78,6 +87,10 @@ class SaveFile {
   std::vector<std::string> Keys() const;
   /// True when the file or one of its loaded entries could not be read; cleared by a good Sync().
   bool IsDamaged() const { return damaged_; }
+  /// True when the file is there but could not be read; this run never writes it.
+  bool IsUnreadable() const { return unreadable_; }
+  /// How many copies of damaged files are kept beside the file.
+  static constexpr std::size_t kDamagedCopiesKept = 5;
 
   /// The value stored under the key, or `defaultValue` when it is absent or cannot be read.
   template <class T>
@@ -100,12 +113,15 @@ class SaveFile {
   /// marks damage when it is not, or when `read` reported an error.
   void ReadEntry(std::string_view key, const std::string& typeName, const EntryReader& read);
   void WriteEntry(std::string_view key, const std::string& typeName, const EntryWriter& write);
-  /// Keeps a copy of the damaged file as "<name>.bad" before it is replaced.
+  /// Keeps a copy of the damaged file as "<name>.bad-<stamp>" before it is replaced; false (with
+  /// an error) when it cannot, and then the file must not be replaced.
   bool KeepDamagedCopy();
 
   std::filesystem::path path_;
   std::unique_ptr<Json> root_;  // always an object
   bool damaged_ = false;
+  bool unreadable_ = false;
+  bool refusalReported_ = false;
 };
 
 template <class T>

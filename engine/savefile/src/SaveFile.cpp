@@ -3,9 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -91,41 +96,100 @@ std::string KindOf(const Json& j) {
 
 // Writes the whole text and flushes it to the disk before returning, so that the rename that
 // follows never exposes a file whose contents are still only in the page cache.
+// The file is made new (O_EXCL): nothing that already exists under the name is ever written over.
+// A file it made but could not fill is removed again.
 bool WriteDurably(const fs::path& path, const std::string& text, std::string& reason) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) {
     reason = std::strerror(errno);
     return false;
   }
+  auto fail = [&](bool open) {
+    reason = std::strerror(errno);
+    if (open) ::close(fd);
+    ::unlink(path.c_str());
+    return false;
+  };
   const char* data = text.data();
   std::size_t left = text.size();
   while (left > 0) {
     const ssize_t written = ::write(fd, data, left);
     if (written < 0) {
       if (errno == EINTR) continue;
-      reason = std::strerror(errno);
-      ::close(fd);
-      return false;
+      return fail(true);
     }
     data += written;
     left -= static_cast<std::size_t>(written);
   }
-  if (::fsync(fd) != 0) {
-    reason = std::strerror(errno);
-    ::close(fd);
-    return false;
-  }
-  if (::close(fd) != 0) {
-    reason = std::strerror(errno);
-    return false;
-  }
+  if (::fsync(fd) != 0) return fail(true);
+  if (::close(fd) != 0) return fail(false);
   return true;
 }
 
-// A half-written temporary file goes; anything else found under its name is not ours to remove.
+// A half-written file of ours goes; anything else found under its name is not ours to remove.
 void RemoveLeftover(const fs::path& temp) {
   std::error_code error;
-  if (fs::is_regular_file(temp, error)) fs::remove(temp, error);
+  if (fs::is_regular_file(fs::symlink_status(temp, error))) fs::remove(temp, error);
+}
+
+// Each write goes to a temporary file of its own, "<name>.tmp-<process>-<count>", so that two
+// games saving at once never rename each other's file away.
+fs::path TempPathFor(const fs::path& path) {
+  static unsigned counter = 0;
+  fs::path temp;
+  std::error_code error;
+  do {
+    temp = WithSuffix(path, (".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter)).c_str());
+  } while (fs::exists(fs::symlink_status(temp, error)));  // a leftover of an earlier run with this process id
+  return temp;
+}
+
+// Temporary files left by runs that were killed while writing: their process is gone.
+void RemoveDeadTemporaries(const fs::path& path) {
+  const std::string prefix = path.filename().string() + ".tmp-";
+  std::error_code error;
+  for (fs::directory_iterator it(path.parent_path(), error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    const std::string rest = name.substr(prefix.size());
+    const long pid = std::strtol(rest.c_str(), nullptr, 10);
+    if (pid <= 0 || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)) RemoveLeftover(it->path());
+  }
+}
+
+// "20261225-130512": sorts in time order as text.
+std::string TimeStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+  return text;
+}
+
+struct DamagedCopy {
+  std::string stamp;
+  long number = 1;  // copies made within one second: the first has no number, the next "-2", ...
+  fs::path path;
+};
+
+// The kept copies of damaged files, oldest first: "<name>.bad-<stamp>[-<n>]".
+std::vector<DamagedCopy> DamagedCopies(const fs::path& path) {
+  const std::string prefix = path.filename().string() + ".bad-";
+  std::vector<DamagedCopy> found;
+  std::error_code error;
+  for (fs::directory_iterator it(path.parent_path(), error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    const std::string rest = name.substr(prefix.size());
+    DamagedCopy copy{rest.substr(0, 15), 1, it->path()};
+    if (rest.size() > 16) copy.number = std::strtol(rest.c_str() + 16, nullptr, 10);
+    found.push_back(std::move(copy));
+  }
+  std::sort(found.begin(), found.end(), [](const DamagedCopy& a, const DamagedCopy& b) {
+    return a.stamp != b.stamp ? a.stamp < b.stamp : a.number < b.number;
+  });
+  return found;
 }
 
 // Makes the rename itself durable; a folder that cannot be flushed is no reason to fail the save.
@@ -151,6 +215,7 @@ SaveFile SaveFile::Open(const fs::path& path) {
 
   std::error_code error;
   const fs::file_status status = fs::status(file.path_, error);
+  RemoveDeadTemporaries(file.path_);
   if (status.type() == fs::file_type::not_found) return file;  // a first start: nothing saved yet
   if (error) {
     Log::Error("SaveFile::Open(): " + name + " cannot be read: " + error.message() + goingOn);
@@ -165,6 +230,13 @@ SaveFile SaveFile::Open(const fs::path& path) {
 
   std::string text;
   const FileReadResult read = ReadWholeFile(file.path_, text);
+  if (read.status == FileReadStatus::Unreadable) {
+    // Nothing says the file is damaged: it is left alone, and this run writes nothing over it.
+    Log::Error("SaveFile::Open(): " + name + " " + read.Describe() +
+               "; playing on with defaults, and the file is not written this run");
+    file.unreadable_ = true;
+    return file;
+  }
   if (!read) {
     Log::Error("SaveFile::Open(): " + name + " " + read.Describe() + goingOn);
     file.damaged_ = true;
@@ -238,21 +310,52 @@ void SaveFile::Delete(std::string_view key) {
 
 bool SaveFile::KeepDamagedCopy() {
   std::error_code error;
-  if (!fs::exists(path_, error)) return true;  // nothing left to keep
-  const fs::path bad = WithSuffix(path_, ".bad");
-  fs::copy_file(path_, bad, fs::copy_options::overwrite_existing, error);
-  if (!error) return true;
-  // A file that cannot even be read can still be moved aside whole.
-  std::error_code moveError;
-  fs::rename(path_, bad, moveError);
-  if (!moveError) return true;
-  Log::Error("SaveFile::Sync(): cannot keep a copy of the damaged " + path_.string() + " as " + bad.string() +
-             ": " + error.message() + "; not overwriting it");
-  return false;
+  const fs::file_status status = fs::symlink_status(path_, error);
+  if (status.type() == fs::file_type::not_found) return true;  // nothing left to keep
+  // A new name, numbered after the newest copy of the same second (pruning removes only older
+  // ones), so that no copy is ever written over.
+  const std::string base = path_.string() + ".bad-" + TimeStamp();
+  const std::string stamp = base.substr(base.size() - 15);
+  long last = 0;  // the number of the newest copy of this second; 0 when there is none
+  for (const DamagedCopy& copy : DamagedCopies(path_)) {
+    if (copy.stamp == stamp) last = std::max(last, copy.number);
+  }
+  fs::path bad = last == 0 ? fs::path(base) : fs::path(base + "-" + std::to_string(last + 1));
+  while (fs::exists(fs::symlink_status(bad, error))) bad = base + "-" + std::to_string(++last + 1);
+
+  bool kept = false;
+  std::string reason;
+  if (fs::is_regular_file(status)) {
+    std::string text;
+    const FileReadResult read = ReadWholeFile(path_, text);
+    kept = read && WriteDurably(bad, text, reason);
+    if (!read) reason = read.Describe();
+  } else {
+    // A folder or another thing where the file belongs cannot be copied; it is moved aside whole.
+    fs::rename(path_, bad, error);
+    kept = !error;
+    if (error) reason = error.message();
+  }
+  if (!kept) {
+    Log::Error("SaveFile::Sync(): cannot keep a copy of the damaged " + path_.string() + " as " + bad.string() +
+               ": " + reason + "; not overwriting it");
+    return false;
+  }
+  // The newest few copies stay; older ones go, so that damage never fills the disk.
+  const std::vector<DamagedCopy> copies = DamagedCopies(path_);
+  for (std::size_t i = 0; i + kDamagedCopiesKept < copies.size(); ++i) RemoveLeftover(copies[i].path);
+  return true;
 }
 
 bool SaveFile::Sync() {
   const std::string name = path_.string();
+  if (unreadable_) {
+    if (!refusalReported_) {
+      Log::Error("SaveFile::Sync(): " + name + " could not be read when the game started; not writing over it");
+      refusalReported_ = true;
+    }
+    return false;
+  }
   std::error_code error;
   const fs::path folder = path_.parent_path();
   if (!folder.empty()) fs::create_directories(folder, error);
@@ -264,7 +367,7 @@ bool SaveFile::Sync() {
 
   // Strings that are not valid UTF-8 are written with replacement characters instead of throwing.
   const std::string text = DumpJson(*root_, 2) + "\n";
-  const fs::path temp = WithSuffix(path_, ".tmp");
+  const fs::path temp = TempPathFor(path_);
   std::string reason;
   if (!WriteDurably(temp, text, reason)) {
     RemoveLeftover(temp);
