@@ -10,7 +10,10 @@
 
 struct SaveData100 {
   M3D_RECORD(SaveData100)
-  static void Describe(engine::TypeBuilder<SaveData100>& type) { type.Field("level", &SaveData100::level); }
+  // A level below 1 in the file is read as 1 (with a warning).
+  static void Describe(engine::TypeBuilder<SaveData100>& type) {
+    type.Field("level", &SaveData100::level).Range(std::int32_t{1}, INT32_MAX);
+  }
 
   std::int32_t level = 1;  // the number of the level to play, from 1
 };

@@ -5,9 +5,12 @@
 // the save file in the platform's data folder and loads the SaveData100 record under the key
 // "SaveData100" (a new record, level 1, when the file or the key is absent or cannot be read), and
 // makes a do-nothing analytics service. The record in memory is the single source of the level
-// number while the game runs; the level operations never write the file. The file is written at
-// the save points only: when the application is paused (not when it resumes) and when it quits.
-// A change made after the last save point is lost if the application ends without passing one.
+// number while the game runs. The file is written at the save points: when a level is done
+// (OnLevelDone(), after the number moves on), when the application is paused (not when it
+// resumes) and when it quits, so a game killed between them loses at most the level in play.
+// The level number stops at the largest 32-bit number instead of overflowing. A file that cannot
+// be read is left alone and never written this run (see engine/savefile/SaveFile.h); play goes on
+// with the level in memory.
 // The level operations take no arguments so that bindable events (a button's click) can call them.
 // Beside the progress it keeps the player's settings (PlayerSettings) under their own key,
 // "PlayerSettings", loaded and written with it, and the player's coins under "Coins"; the
@@ -40,7 +43,7 @@ class SaveGameManager : public Tovik::Base::Singleton<SaveGameManager> {
 
   /// Reports the start of the current level to the analytics service.
   void OnLevelStarted();
-  /// Reports the current level as completed, then moves on to the next level number.
+  /// Reports the current level as completed, moves on to the next level number and saves.
   void OnLevelDone();
   /// Reports the current level as failed.
   void OnLevelFailed();

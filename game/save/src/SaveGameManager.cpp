@@ -27,7 +27,10 @@ void SaveGameManager::OnLevelStarted() { Analytics().OnLevelStarted(saveData.lev
 
 void SaveGameManager::OnLevelDone() {
   Analytics().OnLevelCompleted(saveData.level);
-  ++saveData.level;
+  // The last level number there is stays the level to play.
+  if (saveData.level < INT32_MAX) ++saveData.level;
+  // A finished level is progress worth a write: a game killed before the next pause keeps it.
+  SaveAndSync();
 }
 
 void SaveGameManager::OnLevelFailed() { Analytics().OnLevelFailed(saveData.level); }

@@ -102,7 +102,7 @@ TEST_F(SaveGame, TheSavedLevelIsTheLevelToPlay) {
   EXPECT_TRUE(engine.Errors().empty());
 }
 
-TEST_F(SaveGame, LevelReportsGoToAnalyticsAndOnlyTheSavePointWritesTheNewLevel) {
+TEST_F(SaveGame, LevelReportsGoToAnalyticsAndAFinishedLevelIsSavedAtOnce) {
   WriteSave(SavedText(4));
   SaveGameManager* manager = Boot();
   ASSERT_NE(manager, nullptr);
@@ -113,22 +113,36 @@ TEST_F(SaveGame, LevelReportsGoToAnalyticsAndOnlyTheSavePointWritesTheNewLevel) 
   manager->OnLevelDone();
   EXPECT_EQ(reports, (std::vector<std::string>{"started 4", "failed 4", "completed 4", "completed 5"}));
   EXPECT_EQ(manager->Level(), 6);
-  EXPECT_EQ(SavedLevel(), 4) << "the level operations never write the file";
+  EXPECT_EQ(SavedLevel(), 6) << "a game killed before the next pause keeps the finished levels";
+}
 
-  engine.GetWorld().SendAppPause(true);
-  EXPECT_EQ(SavedLevel(), 6);
+TEST_F(SaveGame, TheLevelNumberStopsAtTheLargestNumberAndALevelBelowOneIsOne) {
+  WriteSave(SavedText(2147483647));
+  SaveGameManager* manager = Boot();
+  ASSERT_NE(manager, nullptr);
+  manager->OnLevelDone();
+  EXPECT_EQ(manager->Level(), 2147483647);
+  EXPECT_EQ(SavedLevel(), 2147483647);
+  EXPECT_TRUE(engine.Errors().empty());
+}
+
+TEST_F(SaveGame, ALevelBelowOneInTheFileIsReadAsOne) {
+  WriteSave(SavedText(-5));
+  SaveGameManager* manager = Boot();
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(manager->Level(), 1);
+  EXPECT_TRUE(engine.Log().Contains(engine::LogLevel::Warning, "SaveData100.value.level: value out of range; clamped"));
 }
 
 TEST_F(SaveGame, ResumingWritesNothingAndQuittingWrites) {
   SaveGameManager* manager = Boot();
   ASSERT_NE(manager, nullptr);
-  manager->OnLevelDone();
 
   engine.GetWorld().SendAppPause(false);
   EXPECT_FALSE(fs::exists(SavePath()));
 
   engine.GetWorld().SendAppQuit();
-  EXPECT_EQ(SavedLevel(), 2);
+  EXPECT_EQ(SavedLevel(), 1);
 }
 
 TEST_F(SaveGame, TheAnalyticsServiceIsADoNothingOneUntilReplaced) {
@@ -179,7 +193,11 @@ TEST_F(SaveGame, ADamagedSaveIsReportedOnceAndTheGameStartsAtLevelOne) {
 
   engine.GetWorld().SendAppPause(true);
   EXPECT_EQ(SavedLevel(), 1);
-  EXPECT_TRUE(fs::exists(folder.Root() / "savegame.json.bad"));
+  bool copyKept = false;
+  for (const auto& entry : fs::directory_iterator(folder.Root())) {
+    copyKept |= entry.path().filename().string().rfind("savegame.json.bad-", 0) == 0;
+  }
+  EXPECT_TRUE(copyKept) << "the damaged file is kept beside the new one";
 }
 
 TEST_F(SaveGame, KeysOfOtherVersionsStayInTheFile) {
