@@ -162,3 +162,23 @@ TEST_F(Catalogue, EveryItemShowsAModelOfItsOwnRestingOnTheGround) {
     }
   }
 }
+
+// A loose item's body turns about its origin, its centre of mass: the model must hang there from the
+// middle of its box, also after a designer replaces the model (run tools/make_items.py then).
+TEST_F(Catalogue, LooseItemsHoldTheirModelAroundItsMiddle) {
+  for (const Composite& composite : composites) {
+    for (const Part& part : composite.parts) {
+      for (const std::string& path : part.chain) {
+        SCOPED_TRACE(path);
+        auto t = engine.GetAssets().LoadTemplate(path);
+        const auto renderers = t->Root()->GetComponentsInChildren<engine::MeshRenderer>(true);
+        ASSERT_EQ(renderers.size(), 1u);
+        const engine::Transform& model = renderers.front()->GetTransform();
+        const glm::vec3 middle = model.TransformPoint(renderers.front()->mesh->Bounds().Center());
+        EXPECT_LT(glm::length(middle - t->Root()->GetTransform().Position()), 0.01f)
+            << "the model's middle is off by " << middle.x << ", " << middle.y << ", " << middle.z
+            << " (run: python3 tools/make_items.py)";
+      }
+    }
+  }
+}
