@@ -1,14 +1,17 @@
 // Lit surfaces: world position for the shadow map, world normal for the light, and the vertex
-// colour, which tints the material's colour (white on meshes that have none of their own).
+// colour, which tints the material's colour (white on meshes that have none of their own). Many
+// copies of one mesh are drawn at once with uInstanced on, each placed by its own aInstanceModel.
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
+layout(location = 4) in mat4 aInstanceModel;
 
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
 uniform mat4 uLightViewProjection;
+uniform bool uInstanced;
 
 out vec3 vNormal;
 out vec4 vShadowPosition;
@@ -16,8 +19,10 @@ out vec2 vUv;
 out vec4 vColor;
 
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
-  vNormal = uNormalMatrix * aNormal;
+  mat4 model = uInstanced ? aInstanceModel : uModel;
+  mat3 normalMatrix = uInstanced ? transpose(inverse(mat3(model))) : uNormalMatrix;
+  vec4 world = model * vec4(aPosition, 1.0);
+  vNormal = normalMatrix * aNormal;
   vShadowPosition = uLightViewProjection * world;
   vUv = aUv;
   vColor = aColor;

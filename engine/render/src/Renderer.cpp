@@ -81,12 +81,17 @@ enum Uniform {
   kShadowStrength,
   kShadowTexel,
   kShadowMap,
+  kInstanced,
   kUniformCount
 };
 constexpr const char* kUniformNames[kUniformCount] = {
     "uModel",      "uView",          "uProjection",   "uViewProjection", "uLightViewProjection",
     "uNormalMatrix", "uColor",       "uLightDirection", "uLightColor",   "uAmbientColor",
-    "uShadowStrength", "uShadowTexel", "uShadowMap"};
+    "uShadowStrength", "uShadowTexel", "uShadowMap", "uInstanced"};
+
+// Shaders that can draw many copies at once take each copy's model matrix here (four locations)
+// and switch to it with uInstanced.
+constexpr GLuint kInstanceModelLocation = 4;
 
 // The six planes of a view's frustum (x, y, z: inward normal; w: offset), from its matrix.
 struct Frustum {
@@ -128,6 +133,8 @@ struct Renderer::Gpu {
     GLint standard[kUniformCount] = {};
     std::vector<std::pair<std::string, GLint>> properties;  // material properties, found on first use
     std::uint64_t frameSerial = 0;                          // the FrameUniforms it holds
+    bool instanceable = false;  // has aInstanceModel and uInstanced
+    bool instancedOn = false;   // what uInstanced holds now
     GLint Property(std::string_view name) {
       for (const auto& [known, location] : properties)
         if (known == name) return location;
@@ -143,6 +150,8 @@ struct Renderer::Gpu {
   std::unordered_set<std::uint64_t> warned;
   GLuint shadowFramebuffer = 0, shadowTexture = 0;
   GLuint lineVao = 0, lineVbo = 0;
+  GLuint instanceVbo = 0;  // model matrices of instanced draws, streamed through the frame
+  GLsizeiptr instanceCapacity = 0, instanceOffset = 0;
   std::shared_ptr<Shader> shadowShader, lineShader;
   int framesSincePrune = 0;
   bool contextGone = false;  // set when the renderer dies attached: make no GL call then
@@ -191,6 +200,13 @@ struct Renderer::Gpu {
   };
   std::vector<Visible> visible;
   bool visibleReady = false;
+  struct Caster {
+    const Mesh* mesh;
+    Submesh range;
+    const glm::mat4* model;
+  };
+  std::vector<Caster> casters;
+  std::vector<glm::mat4> instanceModels;
   std::vector<Opaque> opaque;
   std::vector<SeeThrough> seeThrough;
   struct LineVertex {
@@ -225,6 +241,7 @@ struct Renderer::Gpu {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glGenVertexArrays(1, &lineVao);
     glGenBuffers(1, &lineVbo);
+    glGenBuffers(1, &instanceVbo);
     if (Assets* assets = Assets::Current()) {
       shadowShader = assets->Load<Shader>("shaders/shadow.json");
       lineShader = assets->Load<Shader>("shaders/line.json");
@@ -241,6 +258,7 @@ struct Renderer::Gpu {
     if (shadowFramebuffer) glDeleteFramebuffers(1, &shadowFramebuffer);
     glDeleteVertexArrays(1, &lineVao);
     glDeleteBuffers(1, &lineVbo);
+    glDeleteBuffers(1, &instanceVbo);
   }
 
   static void Free(const MeshEntry& m) {
@@ -390,6 +408,8 @@ struct Renderer::Gpu {
       return nullptr;
     }
     for (int u = 0; u < kUniformCount; ++u) p.standard[u] = glGetUniformLocation(p.id, kUniformNames[u]);
+    p.instanceable = p.standard[kInstanced] >= 0 &&
+                     glGetAttribLocation(p.id, "aInstanceModel") == static_cast<GLint>(kInstanceModelLocation);
     // What never changes is set once: the shadow map's unit and texel.
     UseProgram(p.id);
     glUniform1i(p.standard[kShadowMap], 0);
@@ -452,18 +472,18 @@ struct Renderer::Gpu {
     stateKnown = true;
   }
 
-  // Draws `range` of the mesh's indices, or all of them without one.
-  void Draw(const Mesh& mesh, const Material& material, const glm::mat4& model, const DrawState& drawState,
-            const FrameUniforms& frame, bool receiveShadows, const Submesh* range = nullptr,
-            bool sampleShadows = true) {
+  // Binds what every draw of this mesh and material shares: program, frame and material uniforms,
+  // texture, state and vertex array. Null when it cannot be drawn.
+  MeshEntry* Prepare(const Mesh& mesh, const Material& material, const DrawState& drawState,
+                     const FrameUniforms& frame, bool receiveShadows, bool sampleShadows, Program*& program) {
     if (!material.shader) {
       if (warned.insert(Key(material)).second)
         Log::Warning("Renderer: material " + material.Name() + " has no shader; not drawn");
-      return;
+      return nullptr;
     }
     Program* p = ProgramFor(*material.shader);
     MeshEntry* m = MeshFor(mesh);
-    if (!p || !m) return;
+    if (!p || !m) return nullptr;
     UseProgram(p->id);
     const GLint* u = p->standard;
     if (p->frameSerial != frame.serial) {
@@ -476,11 +496,6 @@ struct Renderer::Gpu {
       glUniform3fv(u[kLightColor], 1, glm::value_ptr(frame.lightColor));
       glUniform3fv(u[kAmbientColor], 1, glm::value_ptr(frame.ambient));
     }
-    glUniformMatrix4fv(u[kModel], 1, GL_FALSE, glm::value_ptr(model));
-    if (u[kNormalMatrix] >= 0) {
-      const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
-      glUniformMatrix3fv(u[kNormalMatrix], 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    }
     glUniform4fv(u[kColor], 1, glm::value_ptr(material.color));
     glUniform1f(u[kShadowStrength], receiveShadows ? frame.shadowStrength : 0.0f);
     for (const MaterialFloat& f : material.floats) glUniform1f(p->Property(f.name), f.value);
@@ -489,14 +504,80 @@ struct Renderer::Gpu {
     BindTexture(sampleShadows ? shadowTexture : 0);
     ApplyState(drawState);
     BindVertexArray(m->vao);
-    GLsizei count = m->count;
+    program = p;
+    return m;
+  }
+
+  void SetInstanced(Program& p, bool on) {
+    if (!p.instanceable || p.instancedOn == on) return;
+    glUniform1i(p.standard[kInstanced], on ? 1 : 0);
+    p.instancedOn = on;
+  }
+
+  void Issue(const MeshEntry& m, const Submesh* range, GLsizei instances) {
+    GLsizei count = m.count;
     std::size_t first = 0;
     if (range) {
-      first = std::min<std::size_t>(range->firstIndex, static_cast<std::size_t>(m->count));
-      count = static_cast<GLsizei>(std::min<std::size_t>(range->indexCount, m->count - first));
+      first = std::min<std::size_t>(range->firstIndex, static_cast<std::size_t>(m.count));
+      count = static_cast<GLsizei>(std::min<std::size_t>(range->indexCount, m.count - first));
     }
-    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(first * sizeof(std::uint32_t)));
+    const void* offset = reinterpret_cast<void*>(first * sizeof(std::uint32_t));
+    if (instances == 1) {
+      glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, offset);
+    } else {
+      glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, offset, instances);
+    }
     ++stats.drawCalls;
+  }
+
+  // Draws `range` of the mesh's indices, or all of them without one.
+  void Draw(const Mesh& mesh, const Material& material, const glm::mat4& model, const DrawState& drawState,
+            const FrameUniforms& frame, bool receiveShadows, const Submesh* range = nullptr,
+            bool sampleShadows = true) {
+    Program* p = nullptr;
+    MeshEntry* m = Prepare(mesh, material, drawState, frame, receiveShadows, sampleShadows, p);
+    if (!m) return;
+    SetInstanced(*p, false);
+    glUniformMatrix4fv(p->standard[kModel], 1, GL_FALSE, glm::value_ptr(model));
+    if (p->standard[kNormalMatrix] >= 0) {
+      const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
+      glUniformMatrix3fv(p->standard[kNormalMatrix], 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    }
+    Issue(*m, range, 1);
+  }
+
+  // The same mesh and material at each of `models`: one instanced draw where the shader can.
+  void DrawMany(const Mesh& mesh, const Material& material, const std::vector<glm::mat4>& models,
+                const DrawState& drawState, const FrameUniforms& frame, bool receiveShadows,
+                const Submesh* range, bool sampleShadows = true) {
+    if (models.empty()) return;
+    Program* p = material.shader ? ProgramFor(*material.shader) : nullptr;
+    if (models.size() == 1 || !p || !p->instanceable) {
+      for (const glm::mat4& model : models) Draw(mesh, material, model, drawState, frame, receiveShadows, range, sampleShadows);
+      return;
+    }
+    MeshEntry* m = Prepare(mesh, material, drawState, frame, receiveShadows, sampleShadows, p);
+    if (!m) return;
+    SetInstanced(*p, true);
+    const GLsizeiptr bytes = static_cast<GLsizeiptr>(models.size() * sizeof(glm::mat4));
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    if (instanceOffset + bytes > instanceCapacity) {
+      // A fresh store (the old one may still be read by earlier draws), large enough for a while.
+      instanceCapacity = std::max<GLsizeiptr>(bytes, std::max<GLsizeiptr>(instanceCapacity, 64 * 1024));
+      glBufferData(GL_ARRAY_BUFFER, instanceCapacity, nullptr, GL_STREAM_DRAW);
+      instanceOffset = 0;
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, instanceOffset, bytes, models.data());
+    for (GLuint c = 0; c < 4; ++c) {
+      glEnableVertexAttribArray(kInstanceModelLocation + c);
+      glVertexAttribPointer(kInstanceModelLocation + c, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                            reinterpret_cast<void*>(instanceOffset + c * sizeof(glm::vec4)));
+      glVertexAttribDivisor(kInstanceModelLocation + c, 1);
+    }
+    Issue(*m, range, static_cast<GLsizei>(models.size()));
+    // Other shaders read no instance data: leave the mesh's arrays as they were.
+    for (GLuint c = 0; c < 4; ++c) glDisableVertexAttribArray(kInstanceModelLocation + c);
+    instanceOffset += (bytes + 255) / 256 * 256;
   }
 
   // What the passes of other packages draw with: this frame's uniforms, no shadows received.
@@ -743,21 +824,39 @@ void Renderer::RenderCamera(Camera& camera) {
       glPolygonOffset(2.0f, 4.0f);
       Material depthOnly;
       depthOnly.shader = gpu.shadowShader;
+      gpu.casters.clear();
       for (const Gpu::Visible& v : gpu.visible) {
         MeshRenderer& r = *v.renderer;
         if (!r.castShadows) continue;
         if (!v.seeThroughPart) {
-          gpu.Draw(*r.mesh, depthOnly, v.model, state, lightFrame, false, nullptr, false);
-          ++gpu.stats.shadowDraws;
+          gpu.casters.push_back({r.mesh.get(), {0, static_cast<std::uint32_t>(r.mesh->Indices().size())}, &v.model});
           continue;
         }
         // See-through parts cast no shadow: only the opaque submeshes go into the map.
         for (std::size_t i = 0; i < std::min(r.DrawCount(), r.mesh->Submeshes().size()); ++i) {
           const MeshRenderer::Draw draw = r.DrawAt(i);
           if (draw.material && draw.material->blend != BlendMode::Off) continue;
-          gpu.Draw(*r.mesh, depthOnly, v.model, state, lightFrame, false, &draw.range, false);
-          ++gpu.stats.shadowDraws;
+          gpu.casters.push_back({r.mesh.get(), draw.range, &v.model});
         }
+      }
+      // Depth is depth whatever the order: one instanced draw per mesh part.
+      std::sort(gpu.casters.begin(), gpu.casters.end(), [](const Gpu::Caster& a, const Gpu::Caster& b) {
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.range.firstIndex != b.range.firstIndex) return a.range.firstIndex < b.range.firstIndex;
+        return a.range.indexCount < b.range.indexCount;
+      });
+      for (std::size_t i = 0; i < gpu.casters.size();) {
+        const Gpu::Caster& first = gpu.casters[i];
+        gpu.instanceModels.clear();
+        std::size_t end = i;
+        for (; end < gpu.casters.size() && gpu.casters[end].mesh == first.mesh &&
+               gpu.casters[end].range.firstIndex == first.range.firstIndex &&
+               gpu.casters[end].range.indexCount == first.range.indexCount;
+             ++end)
+          gpu.instanceModels.push_back(*gpu.casters[end].model);
+        gpu.DrawMany(*first.mesh, depthOnly, gpu.instanceModels, state, lightFrame, false, &first.range, false);
+        ++gpu.stats.shadowDraws;
+        i = end;
       }
       glDisable(GL_POLYGON_OFFSET_FILL);
     }
@@ -815,11 +914,27 @@ void Renderer::RenderCamera(Camera& camera) {
     if (a.program != b.program) return a.program < b.program;
     if (a.draw.material != b.draw.material) return a.draw.material < b.draw.material;
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.draw.range.firstIndex != b.draw.range.firstIndex) return a.draw.range.firstIndex < b.draw.range.firstIndex;
+    if (a.visible->renderer->receiveShadows != b.visible->renderer->receiveShadows)
+      return a.visible->renderer->receiveShadows;
     return a.order < b.order;
   });
-  for (const Gpu::Opaque& o : gpu.opaque)
-    gpu.Draw(*o.visible->renderer->mesh, *o.draw.material, o.visible->model, DrawState{}, frame,
-             o.visible->renderer->receiveShadows, &o.draw.range);
+  // Each run of one mesh part, material and shadow setting is one instanced draw.
+  auto sameRun = [](const Gpu::Opaque& a, const Gpu::Opaque& b) {
+    return a.draw.material == b.draw.material && a.mesh == b.mesh &&
+           a.draw.range.firstIndex == b.draw.range.firstIndex && a.draw.range.indexCount == b.draw.range.indexCount &&
+           a.visible->renderer->receiveShadows == b.visible->renderer->receiveShadows;
+  };
+  for (std::size_t i = 0; i < gpu.opaque.size();) {
+    const Gpu::Opaque& first = gpu.opaque[i];
+    gpu.instanceModels.clear();
+    std::size_t end = i;
+    for (; end < gpu.opaque.size() && sameRun(first, gpu.opaque[end]); ++end)
+      gpu.instanceModels.push_back(gpu.opaque[end].visible->model);
+    gpu.DrawMany(*first.visible->renderer->mesh, *first.draw.material, gpu.instanceModels, DrawState{}, frame,
+                 first.visible->renderer->receiveShadows, &first.draw.range);
+    i = end;
+  }
 
   // Passes of other packages, stage by stage; the see-through meshes open the transparent stage.
   const RenderView view{&camera, frame.view, frame.projection, {0, 0, size.x, size.y}};

@@ -1,5 +1,5 @@
 // Two worlds in one process: each renderer's GL context and active render target are its own
-// world's, and the renderer draws each frame in a fixed number of calls.
+// world's, and a frame's draws are few: one shadow map, one call per mesh and material.
 #include <gtest/gtest.h>
 
 #include "engine/core/Math.h"
@@ -72,7 +72,7 @@ TEST_F(TwoWorlds, ATextureOutlivingItsContextFreesNothing) {
   SUCCEED();
 }
 
-TEST_F(TwoWorlds, AFrameDrawsEachVisibleRendererOnceAndItsShadowOnceWhateverTheCameras) {
+TEST_F(TwoWorlds, AFrameDrawsTheShadowMapOnceAndEachMeshAndMaterialInOneCallPerCamera) {
   TestEngine engine;
   drawing = &engine.GetWorld().Service<Renderer>();
   drawing->AttachContext(window->Api());
@@ -87,6 +87,8 @@ TEST_F(TwoWorlds, AFrameDrawsEachVisibleRendererOnceAndItsShadowOnceWhateverTheC
   place("Seen", {0, 0.5f, 0});
   place("Also seen", {1, 0.5f, 0});
   MeshRenderer* behind = place("Behind", {0, 0.5f, -40});
+  MeshRenderer* green = place("Green", {-1, 0.5f, 0});
+  green->SetSharedMaterial(assets.Load<Material>("materials/green.json"));
   engine.Create("Sun")->AddComponent<Light>()->GetTransform().SetRotation(Math::FromEuler({50, 30, 0}));
   for (int i = 0; i < 2; ++i) {
     SceneObject* eye = engine.Create("Camera");
@@ -97,14 +99,13 @@ TEST_F(TwoWorlds, AFrameDrawsEachVisibleRendererOnceAndItsShadowOnceWhateverTheC
   }
   engine.Step(1);
   const RenderStats& stats = drawing->Stats();
-  EXPECT_EQ(stats.shadowDraws, 3) << "one shadow map for both cameras, every renderer in it";
+  EXPECT_EQ(stats.shadowDraws, 1) << "one shadow map for both cameras, the four boxes in one draw";
   EXPECT_EQ(stats.culled, 2) << "the box behind each camera";
-  EXPECT_EQ(stats.drawCalls, 3 + 2 * 2);
+  EXPECT_EQ(stats.drawCalls, 1 + 2 * 2) << "per camera: the two red boxes at once, the green one";
 
   behind->SetEnabled(false);
   engine.Step(1);
-  EXPECT_EQ(drawing->Stats().shadowDraws, 2) << "a disabled renderer leaves the list";
-  EXPECT_EQ(drawing->Stats().culled, 0);
+  EXPECT_EQ(drawing->Stats().culled, 0) << "a disabled renderer leaves the list";
 }
 
 }  // namespace
