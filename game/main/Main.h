@@ -3,12 +3,15 @@
 // When created (as the registered Singleton<Main>) it fixes the frame rate at 60 frames per second
 // and takes the game-mode controller of its own object; before its first frame it sends the
 // controller to the level mode. Items read the tuning values through Main::Instance()->Variables().
+// From its first frame on it lays the player's merge mode (the save game's settings) over the
+// tuning value, and again whenever the player changes a setting.
 #pragma once
 
 #include <memory>
 
 #include "base/singletons/Singleton.h"
 #include "engine/core/Object.h"
+#include "game/events/GameEvents.h"
 #include "game/settings/Variables.h"
 
 namespace Tovik::Base {
@@ -34,7 +37,13 @@ class Main : public Tovik::Base::Singleton<Main> {
  protected:
   void OnAwake() override;
   void OnStart() override;
+  void OnDestroy() override;
 
  private:
+  /// Lays the player's merge mode from the save game over the tuning value.
+  void ApplyPlayerSettings();
+  void SettingsChanged(PlayerSettingsEvent& news);
+
+  bool subscribed_ = false;
   engine::Ref<Tovik::Base::GameModeController> gameController;
 };

@@ -38,6 +38,10 @@ class SaveGameManager : public Tovik::Base::Singleton<SaveGameManager> {
 
   static void Describe(engine::TypeBuilder<SaveGameManager>& type);
 
+  /// The manager of the current world, or null without a word when it has none (for code that
+  /// plays on without a save game, such as the sounds with their default settings).
+  static SaveGameManager* Find();
+
   /// The number of the level to play, from 1.
   int Level() const { return saveData.level; }
 

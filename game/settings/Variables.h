@@ -2,11 +2,14 @@
 #pragma once
 
 #include <glm/vec4.hpp>
+#include <optional>
 
 #include "engine/core/DataAsset.h"
 #include "engine/core/Template.h"
 
-/// Gameplay switches.
+/// Gameplay switches. The merge mode of a run comes in three layers: the tuning value `merge`
+/// (from the asset file), over it the player's choice in the settings, over both the command
+/// line's --merge for one run. Read it through MergeMode().
 struct GameplayVars {
   M3D_RECORD(GameplayVars)
   /// How the player merges two items (stored as a 32-bit integer).
@@ -16,7 +19,12 @@ struct GameplayVars {
   };
   static void Describe(engine::TypeBuilder<GameplayVars>& type);
 
-  Merge merge = Merge::Tap;
+  /// The merge mode this run plays with.
+  Merge MergeMode() const { return runMerge.value_or(playerMerge.value_or(merge)); }
+
+  Merge merge = Merge::Tap;           // the tuning value
+  std::optional<Merge> playerMerge;   // the player's choice (not stored in the asset)
+  std::optional<Merge> runMerge;      // this run's --merge (not stored in the asset)
 };
 
 template <>
@@ -59,7 +67,8 @@ class Assets;
 /// The path of the game's tuning asset, which Main refers to.
 inline constexpr const char* kVariablesPath = "settings/Variables.json";
 
-/// Sets the merge mode of the game's tuning asset for this run (the command line's --merge);
-/// call before the scene loads. False (with an error) when the asset cannot be loaded.
+/// Sets the merge mode of the game's tuning asset for this run (the command line's --merge), over
+/// the tuning value and the player's choice; call before the scene loads. False (with an error)
+/// when the asset cannot be loaded.
 bool OverrideMergeMode(engine::Assets& assets, GameplayVars::Merge mode);
 

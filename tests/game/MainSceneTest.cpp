@@ -70,7 +70,7 @@ TEST_F(MainScene, TheMergeModeSetBeforeTheSceneLoadsIsTheOneMainAndItsItemsRead)
   ASSERT_TRUE(OverrideMergeMode(engine.GetAssets(), GameplayVars::Merge::DragNDrop));
   ASSERT_TRUE(engine.LoadScene("Main"));
   engine.Step();
-  EXPECT_EQ(Main::Instance()->Variables()->gameplay.merge, GameplayVars::Merge::DragNDrop);
+  EXPECT_EQ(Main::Instance()->Variables()->gameplay.MergeMode(), GameplayVars::Merge::DragNDrop);
 }
 
 }  // namespace

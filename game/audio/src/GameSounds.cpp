@@ -66,7 +66,7 @@ void GameSounds::OnDestroy() {
 }
 
 void GameSounds::ApplySettings() {
-  const SaveGameManager* save = SaveGameManager::Instance();
+  const SaveGameManager* save = SaveGameManager::Find();
   soundOn_ = !save || save->Settings().sound;
   if (engine::World* world = Owner().GetWorld()) world->Service<engine::Audio>().SetMuted(!soundOn_);
 }

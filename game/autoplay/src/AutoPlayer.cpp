@@ -56,7 +56,7 @@ Level* CurrentLevel() {
 
 bool DragMode() {
   Main* main = Main::Instance();
-  return main && main->Variables() && main->Variables()->gameplay.merge == GameplayVars::Merge::DragNDrop;
+  return main && main->Variables() && main->Variables()->gameplay.MergeMode() == GameplayVars::Merge::DragNDrop;
 }
 
 bool AtRest(const AItem& item, float restSpeed) {

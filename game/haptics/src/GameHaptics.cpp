@@ -33,7 +33,7 @@ void GameHaptics::OnDestroy() {
 }
 
 void GameHaptics::ApplySettings() {
-  const SaveGameManager* save = SaveGameManager::Instance();
+  const SaveGameManager* save = SaveGameManager::Find();
   vibrationOn_ = !save || save->Settings().vibration;
 }
 

@@ -154,7 +154,7 @@ const ItemVars& AItem::Vars() const {
 }
 
 bool AItem::DragNDropMode() const {
-  return variables_ && variables_->gameplay.merge == GameplayVars::Merge::DragNDrop;
+  return variables_ && variables_->gameplay.MergeMode() == GameplayVars::Merge::DragNDrop;
 }
 
 bool AItem::IsInPlay() const {

@@ -1,10 +1,12 @@
 #include "game/main/Main.h"
 
+#include "base/bus/CentralBus.h"
 #include "base/modes/GameModeController.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Haptics.h"
 #include "engine/core/Time.h"
 #include "game/level/LevelMode.h"
+#include "game/save/SaveGameManager.h"
 
 void Main::Describe(engine::TypeBuilder<Main>& type) {
   type.Field("variables", &Main::variables);
@@ -21,11 +23,27 @@ void Main::OnAwake() {
 }
 
 void Main::OnStart() {
+  // The settings are read before the level is made, so its items start in the player's mode.
+  ApplyPlayerSettings();
+  Tovik::Base::CentralBus::Subscribe<PlayerSettingsEvent>({this, &Main::SettingsChanged}, 0);
+  subscribed_ = true;
   if (auto* controller = gameController.Get()) {
     controller->GoTo<LevelMode>();
   } else {
     engine::Log::Error("Main::OnStart(): " + Owner().Name() + " has no GameModeController");
   }
 }
+
+void Main::OnDestroy() {
+  if (subscribed_) Tovik::Base::CentralBus::Unsubscribe<PlayerSettingsEvent>({this, &Main::SettingsChanged}, 0);
+  subscribed_ = false;
+}
+
+void Main::ApplyPlayerSettings() {
+  const SaveGameManager* save = SaveGameManager::Find();
+  if (variables && save) variables->gameplay.playerMerge = save->Settings().MergeMode();
+}
+
+void Main::SettingsChanged(PlayerSettingsEvent&) { ApplyPlayerSettings(); }
 
 void Main::NoFunction() { engine::Haptics::Vibrate(); }

@@ -12,6 +12,8 @@
 #include "game/panels/IngameProgressBar.h"
 #include "game/panels/LoadScene.h"
 #include "game/panels/MainPanel.h"
+#include "game/panels/SettingsButton.h"
+#include "game/panels/SettingsPanel.h"
 
 void RegisterPanelTypes() {
   engine::TypeRegistry::Register<IngameProgressBar>();
@@ -25,4 +27,6 @@ void RegisterPanelTypes() {
   engine::TypeRegistry::Register<FirstSteps>();
   engine::TypeRegistry::Register<HandOverlay>();
   engine::TypeRegistry::Register<LoadScene>();
+  engine::TypeRegistry::Register<SettingsPanel>();
+  engine::TypeRegistry::Register<SettingsButton>();
 }

@@ -14,6 +14,12 @@ void SaveGameManager::Describe(engine::TypeBuilder<SaveGameManager>& type) {
   type.Method("OnLevelFailed", &SaveGameManager::OnLevelFailed);
 }
 
+SaveGameManager* SaveGameManager::Find() {
+  const engine::World* world = engine::World::Current();
+  if (!world || world->FindComponents<SaveGameManager>().empty()) return nullptr;
+  return Instance();
+}
+
 void SaveGameManager::OnAwake() {
   Singleton<SaveGameManager>::OnAwake();
   file = engine::SaveFile::Open(kFileName);

@@ -22,7 +22,7 @@ bool OverrideMergeMode(engine::Assets& assets, GameplayVars::Merge mode) {
   // The asset is loaded once and shared: Main and every item read this same instance.
   std::shared_ptr<Variables> variables = assets.Load<Variables>(kVariablesPath);
   if (!variables) return false;
-  variables->gameplay.merge = mode;
+  variables->gameplay.runMerge = mode;
   return true;
 }
 
