@@ -24,8 +24,10 @@
 //              the drop merges the two when they can (WrongPairEvent when they cannot).
 // Picking (a selection or the start of a drag) raises ItemPickEvent, and a drag that ends without a
 // merge ItemDropEvent. A dragged item hovers kDragHeight above the ground on the camera's ray
-// through the finger, so it stays under the finger on the screen. The items talk only through the
-// bus and each other's public operations.
+// through the finger, so it stays under the finger on the screen. A wobble (a wrong pair) shakes
+// an item at rest for kWobbleSeconds; a pulse (a hint for an idle player) makes its fill glow, and
+// any change of its outline ends it. The items talk only through the bus and each other's public
+// operations.
 //
 // An item is in play until it enters a merge (MergeSequence.h: it is frozen and takes part in no
 // other merge; if its partner goes away during the approach it comes back into play) or is shown

@@ -86,6 +86,19 @@ TEST_F(CameraWork, TheCameraMovesIntoTheLevelAndOnToTheFinishedItemAtTheEnd) {
   EXPECT_TRUE(engine.Errors().empty()) << engine.Errors().front();
 }
 
+TEST_F(CameraWork, ANewScreenShapeGetsTheLevelsOwnFramingBackInThePlayView) {
+  Boot(false);
+  engine.StepSeconds(1.6);
+  const glm::vec3 before = Eye();
+  engine::Screen::SetSize(540, 1170);  // a taller phone, or a turned one
+  engine.Step(3);
+  const glm::vec3 play = Vcam("Play").GetTransform().Position();
+  EXPECT_GT(glm::distance(play, before), 0.05f) << "the level framed its camera anew";
+  EXPECT_LT(glm::distance(Eye(), play), 0.01f) << "and the camera shows that view";
+  EXPECT_TRUE(engine::Camera::Main()->Owner().GetComponent<engine::CameraBrain>()->Enabled());
+  engine::Screen::SetSize(540, 960);
+}
+
 /// Raises a merge and then a finished item, and gives the largest camera offset from the level's
 /// view within 0.3 s of each.
 std::vector<float> ShakesAfterAMergeAndAFinishedItem(engine::TestEngine& engine, engine::SceneObject& play) {
