@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/audio/src/OggCheck.h"
 #include "engine/core/FileRead.h"
 
 #define STB_VORBIS_HEADER_ONLY
@@ -32,6 +33,8 @@ std::string VorbisError(int code) {
 
 AudioClip::Decoded AudioClip::DecodeOgg(const std::vector<std::uint8_t>& bytes, const std::string& label) {
   if (bytes.empty()) return {nullptr, label + ": the file is empty"};
+  // The decoder trusts its input; only whole, undamaged pages reach it.
+  if (std::string failure; !CheckOggPages(bytes, failure)) return {nullptr, label + ": " + failure};
   int error = 0;
   stb_vorbis* vorbis = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr);
   if (!vorbis) return {nullptr, label + ": " + VorbisError(error)};

@@ -292,9 +292,17 @@ class Checker {
           break;
         }
         map.Need(14, std::uint64_t{segments} * 8 + 2);
+        // Segments lie in order without overlapping, as the search needs; so every code point is
+        // checked once at most.
+        std::int64_t previousEnd = -1;
         for (std::uint32_t s = 0; s < segments && map.Ok(); ++s) {
           const std::uint32_t end = map.U16(14 + 2 * s);
           const std::uint32_t start = map.U16(16 + 2 * segments + 2 * s);
+          if (start > end || static_cast<std::int64_t>(start) <= previousEnd) {
+            map.Fail("format 4 segment " + std::to_string(s) + " is out of order");
+            break;
+          }
+          previousEnd = end;
           const std::uint16_t delta = map.U16(16 + 4 * segments + 2 * s);
           const std::uint64_t rangeAt = 16 + 6 * std::uint64_t{segments} + 2 * s;
           const std::uint16_t rangeOffset = map.U16(rangeAt);
