@@ -17,8 +17,8 @@
 // what stands in front of the object hides it. Colours are RGBA in 0..1. Main thread only.
 #pragma once
 
-#include <glm/vec4.hpp>
 #include <cstdint>
+#include <glm/vec4.hpp>
 #include <memory>
 #include <unordered_set>
 #include <vector>

@@ -57,7 +57,8 @@ AudioClip::Decoded AudioClip::DecodeOgg(const std::vector<std::uint8_t>& bytes, 
   const int endError = stb_vorbis_get_error(vorbis);
   stb_vorbis_close(vorbis);
   if (clip->samples_.empty()) {
-    return {nullptr, label + ": " + (endError != VORBIS__no_error ? VorbisError(endError) : "holds no sound")};
+    return {nullptr,
+            label + ": " + (endError != VORBIS__no_error ? VorbisError(endError) : "holds no sound")};
   }
   return {std::move(clip), {}};
 }
@@ -65,13 +66,15 @@ AudioClip::Decoded AudioClip::DecodeOgg(const std::vector<std::uint8_t>& bytes, 
 AudioClip::Decoded AudioClip::DecodeOggFile(const std::filesystem::path& file, const std::string& label) {
   // Read without streams: they throw from inside when the path is a folder.
   std::vector<std::uint8_t> bytes;
-  if (const FileReadResult read = ReadWholeFile(file, bytes); !read) return {nullptr, label + ": " + read.Describe()};
+  if (const FileReadResult read = ReadWholeFile(file, bytes); !read)
+    return {nullptr, label + ": " + read.Describe()};
   Decoded decoded = DecodeOgg(bytes, label);
   if (decoded.clip) decoded.clip->SetAssetPath(label);
   return decoded;
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromSamples(std::vector<std::int16_t> samples, int channels, int sampleRate) {
+std::shared_ptr<AudioClip> AudioClip::FromSamples(std::vector<std::int16_t> samples, int channels,
+                                                  int sampleRate) {
   auto clip = std::make_shared<AudioClip>();
   clip->channels_ = channels == 2 ? 2 : 1;
   clip->sampleRate_ = sampleRate > 0 ? sampleRate : 44100;

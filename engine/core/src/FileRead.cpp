@@ -66,17 +66,23 @@ FileReadResult ReadInto(const std::filesystem::path& path, Buffer& out) {
 
 std::string FileReadResult::Describe() const {
   switch (status) {
-    case FileReadStatus::Ok: return "was read";
-    case FileReadStatus::Missing: return "not found";
-    case FileReadStatus::NotAFile: return "is a folder or a device, not a file";
+    case FileReadStatus::Ok:
+      return "was read";
+    case FileReadStatus::Missing:
+      return "not found";
+    case FileReadStatus::NotAFile:
+      return "is a folder or a device, not a file";
     case FileReadStatus::TooLarge:
       return "is larger than " + std::to_string(kMaxFileBytes / (1024 * 1024)) + " MiB, too large to read";
-    case FileReadStatus::Unreadable: return "cannot be read: " + reason;
+    case FileReadStatus::Unreadable:
+      return "cannot be read: " + reason;
   }
   return "cannot be read";
 }
 
-FileReadResult ReadWholeFile(const std::filesystem::path& path, std::string& out) { return ReadInto(path, out); }
+FileReadResult ReadWholeFile(const std::filesystem::path& path, std::string& out) {
+  return ReadInto(path, out);
+}
 
 FileReadResult ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out) {
   return ReadInto(path, out);

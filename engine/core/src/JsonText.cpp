@@ -1,11 +1,10 @@
 #include "engine/core/JsonText.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 namespace {
@@ -35,7 +34,8 @@ class BoundedDomSax : public nlohmann::detail::json_sax_dom_parser<Json> {
       // A number that overflows is reported after it was read: point at its first byte. Syntax
       // errors point at the byte the parser stopped at (counted from 1).
       const bool overflow = std::is_same_v<Exception, nlohmann::detail::out_of_range>;
-      position_ = overflow && lastToken.size() < position ? position - lastToken.size() : (position > 0 ? position - 1 : 0);
+      position_ = overflow && lastToken.size() < position ? position - lastToken.size()
+                                                          : (position > 0 ? position - 1 : 0);
       reason_ = ex.what();
     }
     return false;
@@ -99,8 +99,8 @@ std::size_t DeepOpening(std::string_view text) {
 }  // namespace
 
 std::string JsonError::Describe() const {
-  return "line " + std::to_string(line) + ", column " + std::to_string(column) + " (byte " + std::to_string(offset) +
-         "): " + reason;
+  return "line " + std::to_string(line) + ", column " + std::to_string(column) + " (byte " +
+         std::to_string(offset) + "): " + reason;
 }
 
 bool ParseJson(std::string_view text, Json& out, JsonError& error) {
@@ -109,7 +109,8 @@ bool ParseJson(std::string_view text, Json& out, JsonError& error) {
   BoundedDomSax sax(parsed);
   bool ok = false;
   try {
-    ok = Json::sax_parse(text.begin(), text.end(), &sax, nlohmann::detail::input_format_t::json, /*strict=*/true) &&
+    ok = Json::sax_parse(text.begin(), text.end(), &sax, nlohmann::detail::input_format_t::json,
+                         /*strict=*/true) &&
          !sax.Failed() && !sax.is_errored();
   } catch (const std::exception& e) {
     // Nothing in a bounded DOM parse is known to throw; this keeps the promise should it ever.
@@ -122,8 +123,10 @@ bool ParseJson(std::string_view text, Json& out, JsonError& error) {
   }
   const std::size_t position = sax.DepthFailure() ? DeepOpening(text) : sax.Position();
   error.offset = std::min(position, text.size());
-  error.line = 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(error.offset), '\n'));
-  const std::size_t lineStart = error.offset == 0 ? std::string_view::npos : text.rfind('\n', error.offset - 1);
+  error.line = 1 + static_cast<std::size_t>(std::count(
+                       text.begin(), text.begin() + static_cast<std::ptrdiff_t>(error.offset), '\n'));
+  const std::size_t lineStart =
+      error.offset == 0 ? std::string_view::npos : text.rfind('\n', error.offset - 1);
   error.column = lineStart == std::string_view::npos ? error.offset + 1 : error.offset - lineStart;
   error.reason = sax.Reason().empty() ? std::string("not valid JSON") : Explanation(sax.Reason());
   // A failure leaves a half-built value behind; it goes with `parsed` (the library frees it

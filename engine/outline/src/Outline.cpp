@@ -30,7 +30,8 @@ std::uint64_t Key(ObjectId id) { return (std::uint64_t{id.generation} << 32) | i
 
 void Outline::IndexRenderers() {
   members_.clear();
-  std::erase_if(renderers_, [this](const Ref<MeshRenderer>& r) { return !members_.insert(Key(r.Id())).second; });
+  std::erase_if(renderers_,
+                [this](const Ref<MeshRenderer>& r) { return !members_.insert(Key(r.Id())).second; });
 }
 
 void Outline::AddRenderer(MeshRenderer& renderer) {

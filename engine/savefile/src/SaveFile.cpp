@@ -1,9 +1,8 @@
 #include "engine/savefile/SaveFile.h"
 
 #include <fcntl.h>
-#include <unistd.h>
-
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -297,8 +296,9 @@ void SaveFile::WriteEntry(std::string_view key, const std::string& typeName, con
   write(entry[kValueKey]);
   // The file nests the entry two levels down; what the reader would refuse is never written.
   if (JsonDepth(entry) + 1 > kMaxJsonDepth) {
-    Log::Error("SaveFile::Save(): the value for " + std::string(key) + " in " + path_.string() + " nests deeper than " +
-               std::to_string(kMaxJsonDepth - 2) + " levels; not saved, the key keeps its last value");
+    Log::Error("SaveFile::Save(): the value for " + std::string(key) + " in " + path_.string() +
+               " nests deeper than " + std::to_string(kMaxJsonDepth - 2) +
+               " levels; not saved, the key keeps its last value");
     return;
   }
   (*root_)[std::string(key)] = std::move(entry);
@@ -337,8 +337,8 @@ bool SaveFile::KeepDamagedCopy() {
     if (error) reason = error.message();
   }
   if (!kept) {
-    Log::Error("SaveFile::Sync(): cannot keep a copy of the damaged " + path_.string() + " as " + bad.string() +
-               ": " + reason + "; not overwriting it");
+    Log::Error("SaveFile::Sync(): cannot keep a copy of the damaged " + path_.string() + " as " +
+               bad.string() + ": " + reason + "; not overwriting it");
     return false;
   }
   // The newest few copies stay; older ones go, so that damage never fills the disk.
@@ -351,7 +351,8 @@ bool SaveFile::Sync() {
   const std::string name = path_.string();
   if (unreadable_) {
     if (!refusalReported_) {
-      Log::Error("SaveFile::Sync(): " + name + " could not be read when the game started; not writing over it");
+      Log::Error("SaveFile::Sync(): " + name +
+                 " could not be read when the game started; not writing over it");
       refusalReported_ = true;
     }
     return false;

@@ -42,7 +42,8 @@ const BakedGlyph& GlyphAtlas::Glyph(char32_t codePoint) {
     sane = static_cast<long long>(x1) - x0 <= limit && static_cast<long long>(y1) - y0 <= limit;
   }
   unsigned char* bitmap =
-      !sane ? nullptr : stbtt_GetCodepointBitmap(info, 0, scale_, static_cast<int>(codePoint), &w, &h, &xoff, &yoff);
+      !sane ? nullptr
+            : stbtt_GetCodepointBitmap(info, 0, scale_, static_cast<int>(codePoint), &w, &h, &xoff, &yoff);
   if (bitmap) {
     glyph.width = w;
     glyph.height = h;

@@ -16,7 +16,9 @@ class Window {
   Window(std::span<const std::uint8_t> file, std::uint64_t start, std::uint64_t length, const char* name)
       : file_(file), start_(start), length_(length), name_(name) {}
 
-  bool Has(std::uint64_t offset, std::uint64_t size) const { return offset <= length_ && size <= length_ - offset; }
+  bool Has(std::uint64_t offset, std::uint64_t size) const {
+    return offset <= length_ && size <= length_ - offset;
+  }
   std::uint16_t U16(std::uint64_t offset) {
     if (!Need(offset, 2)) return 0;
     const std::uint8_t* p = file_.data() + start_ + offset;
@@ -90,8 +92,10 @@ class Checker {
     const std::uint32_t version = header.U32(0);
     if (!header.Ok()) return Report(header);
     if (version == 0x74746366u) return Fail("a font collection (ttcf), not a single font");
-    if (version == 0x4F54544Fu) return Fail("a font with CFF outlines (OTTO); only TrueType outlines are supported");
-    if (version != 0x00010000u && version != 0x74727565u) return Fail("not a TrueType font (no sfnt version at byte 0)");
+    if (version == 0x4F54544Fu)
+      return Fail("a font with CFF outlines (OTTO); only TrueType outlines are supported");
+    if (version != 0x00010000u && version != 0x74727565u)
+      return Fail("not a TrueType font (no sfnt version at byte 0)");
     const std::uint16_t count = header.U16(4);
     header.Need(12, std::uint64_t{count} * 16);
     if (!header.Ok()) return Report(header);
@@ -123,7 +127,8 @@ class Checker {
     Window head = In(head_, "table head");
     locaFormat_ = head.U16(50);
     if (!Report(head)) return false;
-    if (locaFormat_ > 1) return Fail("table head: unknown index-to-location format " + std::to_string(locaFormat_));
+    if (locaFormat_ > 1)
+      return Fail("table head: unknown index-to-location format " + std::to_string(locaFormat_));
     Window hhea = In(hhea_, "table hhea");
     const int ascent = hhea.S16(4);
     const int descent = hhea.S16(6);
@@ -153,9 +158,9 @@ class Checker {
     }
     for (std::uint32_t g = 0; g < glyphCount_; ++g) {
       if (starts_[g] > starts_[g + 1] || starts_[g + 1] > glyf_.length) {
-        return Fail("table loca: glyph " + std::to_string(g) + " runs from byte " + std::to_string(starts_[g]) +
-                    " to " + std::to_string(starts_[g + 1]) + " of a " + std::to_string(glyf_.length) +
-                    "-byte glyf table");
+        return Fail("table loca: glyph " + std::to_string(g) + " runs from byte " +
+                    std::to_string(starts_[g]) + " to " + std::to_string(starts_[g + 1]) + " of a " +
+                    std::to_string(glyf_.length) + "-byte glyf table");
       }
     }
     state_.assign(glyphCount_, kUnchecked);
@@ -185,7 +190,8 @@ class Checker {
       std::uint32_t last = 0;
       for (int c = 0; c < contours; ++c) {
         const std::uint32_t end = glyph.U16(10 + 2u * c);
-        if (c > 0 && end <= last) glyph.Fail("glyph " + std::to_string(g) + ": its contours' end points do not rise");
+        if (c > 0 && end <= last)
+          glyph.Fail("glyph " + std::to_string(g) + ": its contours' end points do not rise");
         last = end;
       }
       const std::uint64_t points = std::uint64_t{last} + 1;
@@ -260,7 +266,8 @@ class Checker {
   }
 
   bool Subtable(std::uint32_t offset) {
-    if (offset >= cmap_.length) return Fail("table cmap: a subtable at byte " + std::to_string(offset) + " is outside it");
+    if (offset >= cmap_.length)
+      return Fail("table cmap: a subtable at byte " + std::to_string(offset) + " is outside it");
     Window map(file_, cmap_.offset + offset, cmap_.length - offset, "a cmap subtable");
     const std::uint16_t format = map.U16(0);
     if (!Report(map)) return false;
@@ -328,7 +335,8 @@ class Checker {
             break;
           }
           const std::uint64_t highest = format == 12 ? std::uint64_t{glyph} + (last - first) : glyph;
-          if (highest >= glyphCount_) MapsTo(map, static_cast<std::uint32_t>(std::min<std::uint64_t>(highest, UINT32_MAX)), last);
+          if (highest >= glyphCount_)
+            MapsTo(map, static_cast<std::uint32_t>(std::min<std::uint64_t>(highest, UINT32_MAX)), last);
         }
         break;
       }

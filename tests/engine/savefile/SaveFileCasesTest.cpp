@@ -74,11 +74,13 @@ bool InChild(const std::function<std::string()>& body) {
   ::close(pipeEnds[1]);
   std::string failure;
   char chunk[512];
-  for (ssize_t got; (got = ::read(pipeEnds[0], chunk, sizeof chunk)) > 0;) failure.append(chunk, static_cast<std::size_t>(got));
+  for (ssize_t got; (got = ::read(pipeEnds[0], chunk, sizeof chunk)) > 0;)
+    failure.append(chunk, static_cast<std::size_t>(got));
   ::close(pipeEnds[0]);
   int status = 0;
   ::waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status)) << "the child died of signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_TRUE(WIFEXITED(status)) << "the child died of signal "
+                                 << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
   EXPECT_EQ(failure, "");
   return true;
 }
@@ -127,8 +129,8 @@ TEST_F(SaveFileCases, AValidFileThatCannotBeReadIsReportedAndNeverWrittenOver) {
     if (!file.IsUnreadable() || file.IsDamaged()) return "an unreadable file must not count as damage";
     if (file.Load("Progress", Progress{}).level != 1) return "the default must be played";
     const auto errors = childLog.Texts(LogLevel::Error);
-    if (errors.size() != 1 || errors[0].find(SavePath().string() + " cannot be read: Permission denied") ==
-                                  std::string::npos) {
+    if (errors.size() != 1 ||
+        errors[0].find(SavePath().string() + " cannot be read: Permission denied") == std::string::npos) {
       return "one error naming the file and the reason, got " + std::to_string(errors.size());
     }
     file.Save("Progress", Progress{2, ""});
@@ -186,7 +188,8 @@ TEST_F(SaveFileCases, AFullDiskLeavesTheOldFileWholeWhetherItWasDamagedOrNot) {
       return "";
     }));
     EXPECT_EQ(ReadText(SavePath()), c.before);
-    EXPECT_EQ(FilesIn(Folder()), std::vector<std::string>{"save.json"}) << "no half-written file stays behind";
+    EXPECT_EQ(FilesIn(Folder()), std::vector<std::string>{"save.json"})
+        << "no half-written file stays behind";
   }
 }
 

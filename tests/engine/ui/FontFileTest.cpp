@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/RenderTypes.h"
 #include "engine/testing/TempFolder.h"
 #include "engine/testing/TestEngine.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UiTypes.h"
 
@@ -31,8 +31,8 @@ std::vector<std::uint8_t> RealFont() {
 
 void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
   std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // Every code path that reads glyph data: metrics, kerning and the rasterised bitmap.
@@ -79,7 +79,8 @@ TEST_F(FontFiles, AFontFileCutShortOrDamagedIsOneErrorNamingTheFileAndNeverReach
     UseEveryGlyphPath(*font);
     const auto errors = engine.Errors();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].rfind("Font::SetData(): fonts/bad.ttf is not a TrueType font the game can use: ", 0), 0u)
+    EXPECT_EQ(errors[0].rfind("Font::SetData(): fonts/bad.ttf is not a TrueType font the game can use: ", 0),
+              0u)
         << errors[0];
     EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
   }
@@ -94,7 +95,8 @@ TEST_F(FontFiles, AFontThatNamesAFolderOrNoFileSaysSo) {
   const Case cases[] = {
       {"a folder", R"({"type": "Font", "file": "fonts"})",
        "Font::OnLoad(): fonts is a folder or a device, not a file (for fonts/bad.json)"},
-      {"no file", R"({"type": "Font", "file": ""})", "Font::OnLoad(): fonts/bad.json names no file in \"file\""},
+      {"no file", R"({"type": "Font", "file": ""})",
+       "Font::OnLoad(): fonts/bad.json names no file in \"file\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
