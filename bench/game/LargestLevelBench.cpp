@@ -1,0 +1,133 @@
+// The largest shipped level (the one of the level generator's list with the most items), as the
+// game plays it in the game scene: its load, its steady headless frame and its frame drawn at
+// 1080 x 1920 on the off-screen GL context.
+//   build/bench/game/bench_game_largest_level
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/StartupHooks.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
+#include "engine/testing/TempFolder.h"
+#include "engine/testing/TestEngine.h"
+#include "game/level/Level.h"
+#include "game/level/LevelGenerator.h"
+#include "game/registry/GameTypes.h"
+#include "game/save/SaveGameManager.h"
+
+namespace {
+
+// The number of the level with the most items in play at its start, from 1.
+int LargestLevel(engine::TestEngine& engine, int& items) {
+  auto generator = engine.GetAssets().Load<LevelGenerator>("levels/LevelGenerator.json");
+  int best = 1;
+  items = 0;
+  for (std::size_t i = 0; generator && i < generator->levels.size(); ++i) {
+    const Level* level = generator->levels[i].Get();
+    const int count = level ? static_cast<int>(level->ItemsInPlay().size()) : 0;
+    if (count > items) {
+      items = count;
+      best = static_cast<int>(i) + 1;
+    }
+  }
+  return best;
+}
+
+// The game scene set up at the largest level, on a save of its own.
+struct Game {
+  explicit Game(engine::TempFolder& data) {
+    engine::RunStartupHooks();
+    RegisterGameTypes();
+    engine::Platform::SetDataFolder(data.Root());
+    engine = std::make_unique<engine::TestEngine>();
+    level = LargestLevel(*engine, items);
+  }
+  ~Game() {
+    engine.reset();
+    engine::Platform::SetDataFolder({});
+  }
+  void Start() {
+    engine->LoadScene("Main");
+    for (int done = 1; done < level; ++done) SaveGameManager::Instance()->OnLevelDone();
+    engine->Step(1);
+  }
+  std::unique_ptr<engine::TestEngine> engine;
+  int level = 1;
+  int items = 0;
+};
+
+// Load: a fresh engine (cold asset cache): the game scene read, the level's templates and models
+// loaded and the level set up, to the end of its first frame.
+void BM_LargestLevelLoad(benchmark::State& state) {
+  engine::TempFolder data;
+  int level = 0, items = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto game = std::make_unique<Game>(data);
+    // The generator's list is read to find the level; drop it so the timed load starts cold.
+    game->engine->GetAssets().Clear();
+    state.ResumeTiming();
+    game->Start();
+    state.PauseTiming();
+    level = game->level;
+    items = game->items;
+    game.reset();
+    state.ResumeTiming();
+  }
+  state.counters["level"] = level;
+  state.counters["items"] = items;
+}
+
+// A steady headless frame (the null renderer) once the items have settled.
+void BM_LargestLevelFrameHeadless(benchmark::State& state) {
+  engine::TempFolder data;
+  Game game(data);
+  game.Start();
+  game.engine->StepSeconds(4.0);
+  for (auto _ : state) game.engine->Step(1);
+  state.counters["level"] = game.level;
+  state.counters["items"] = game.items;
+}
+
+// A drawn frame at 1080 x 1920, the GPU's work included.
+void BM_LargestLevelFrameDrawn(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  engine::Platform::UseOffscreenVideo();
+  engine::TempFolder data;
+  Game game(data);
+  engine::WindowSettings settings;
+  settings.hidden = true;
+  settings.vsync = false;
+  settings.width = 1080;
+  settings.height = 1920;
+  auto window = engine::Window::Open(settings);
+  if (!window) {
+    state.SkipWithError("no GL context on the off-screen driver");
+    return;
+  }
+  game.Start();
+  game.engine->StepSeconds(4.0);  // settled before drawing starts
+  engine::Renderer& renderer = game.engine->GetWorld().Service<engine::Renderer>();
+  renderer.AttachContext(window->Api());
+  game.engine->Step(2);
+  renderer.Finish();
+  for (auto _ : state) {
+    game.engine->Step(1);
+    renderer.Finish();
+  }
+  state.counters["level"] = game.level;
+  state.counters["items"] = game.items;
+  state.counters["drawCalls"] = renderer.Stats().drawCalls;
+  renderer.DetachContext();
+}
+
+}  // namespace
+
+BENCHMARK(BM_LargestLevelLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LargestLevelFrameHeadless)->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(BM_LargestLevelFrameDrawn)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+BENCHMARK_MAIN();
