@@ -128,7 +128,7 @@ TEST_F(ItemsLeavingTheBoard, AnItemThrownOverTheWallAndOnePushedThroughTheFloorC
   for (AItem* item : {thrown, sunk}) {
     SCOPED_TRACE(item->Owner().Name());
     const glm::vec3 p = item->GetTransform().Position();
-    EXPECT_TRUE(board->Contains(p, 0.02f)) << p.x << ", " << p.y << ", " << p.z;  // resting on its base
+    EXPECT_TRUE(board->Contains(p, 0.0f)) << p.x << ", " << p.y << ", " << p.z;
     EXPECT_LT(p.y, board->wallHeight);
   }
   EXPECT_EQ(board->Owner().GetComponent<PlayVolume>()->Returned(), 2);
