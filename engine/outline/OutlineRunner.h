@@ -11,7 +11,8 @@
 //      stands on does not cut it where they touch;
 //   3. fill: the renderers are drawn again with the fill shader and colour, blended by alpha, over
 //      their own visible surface;
-//   4. the bit is cleared again where steps 1 and 2 set it.
+//   4. the bit is cleared again over the screen box of the renderers grown by the ring (one
+//      clear, no draw).
 // Only that bit of the stencil is touched, and it is left clear, so the pass works on screen and
 // in render textures (both carry 8 stencil bits) beside other users of the stencil. A ring of
 // width 0 or of alpha 0 skips steps 1, 2 and 4; a fill with no shader, or with the empty fill
@@ -63,7 +64,8 @@ class OutlineRunner : public WorldService {
     std::shared_ptr<Mesh> copy;
   };
 
-  void DrawOutline(Outline& outline, const std::vector<MeshRenderer*>& renderers, PassDrawer& drawer);
+  void DrawOutline(Outline& outline, const std::vector<MeshRenderer*>& renderers, const RenderView& view,
+                   PassDrawer& drawer);
   /// The smoothed copy of a renderer's mesh, made or rebuilt when the mesh changed.
   const Mesh& SmoothMeshFor(const std::shared_ptr<Mesh>& mesh);
   /// The ring shader, loaded on first use; null (with one error) when it cannot be had.

@@ -60,6 +60,9 @@ class PassDrawer {
   /// Draws the mesh with the material's shader and properties, placed by `model`.
   virtual void DrawMesh(const Mesh& mesh, const Material& material, const glm::mat4& model,
                         const DrawState& state = {}) = 0;
+  /// Sets the stencil `bits` to zero inside `rect` (x, y, width, height in pixels from the
+  /// target's bottom-left corner), leaving the other bits, colour and depth as they are.
+  virtual void ClearStencil(std::uint32_t bits, glm::ivec4 rect) = 0;
 };
 
 using RenderPassFunction = std::function<void(const RenderView&, PassDrawer&)>;

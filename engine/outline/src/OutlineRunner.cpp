@@ -1,6 +1,7 @@
 #include "engine/outline/OutlineRunner.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
@@ -67,6 +68,34 @@ DrawState FillState() {
   return state;
 }
 
+// The pixels the renderers and a ring of `width` pixels around them can cover: their bounds
+// projected, grown by the ring and a pixel of rounding; the whole viewport when a corner lies
+// behind the eye.
+glm::ivec4 ScreenBox(const std::vector<MeshRenderer*>& renderers, const RenderView& view, float width) {
+  const glm::ivec4 whole = view.viewport;
+  const glm::mat4 toClip = view.projection * view.view;
+  glm::vec2 low(1e30f), high(-1e30f);
+  for (const MeshRenderer* r : renderers) {
+    const MeshBounds& b = r->mesh->Bounds();
+    const glm::mat4 m = toClip * r->GetTransform().LocalToWorld();
+    for (int i = 0; i < 8; ++i) {
+      const glm::vec4 clip = m * glm::vec4((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y,
+                                           (i & 4) ? b.max.z : b.min.z, 1.0f);
+      if (clip.w <= 1e-4f) return whole;
+      const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+      low = glm::min(low, ndc);
+      high = glm::max(high, ndc);
+    }
+  }
+  const glm::vec2 size(static_cast<float>(whole.z), static_cast<float>(whole.w));
+  const float grow = std::ceil(std::max(width, 0.0f)) + 2.0f;
+  const glm::vec2 from = glm::max((low * 0.5f + 0.5f) * size - grow, glm::vec2(0.0f));
+  const glm::vec2 to = glm::min((high * 0.5f + 0.5f) * size + grow, size);
+  if (to.x <= from.x || to.y <= from.y) return {whole.x, whole.y, 0, 0};
+  const glm::ivec2 a(glm::floor(from)), c(glm::ceil(to));
+  return {whole.x + a.x, whole.y + a.y, c.x - a.x, c.y - a.y};
+}
+
 }  // namespace
 
 OutlineRunner::OutlineRunner(World& world) : renderer_(&world.Service<Renderer>()) {
@@ -98,14 +127,14 @@ void OutlineRunner::Draw(const RenderView& view, PassDrawer& drawer) {
     for (MeshRenderer* r : outline->LiveRenderers()) {
       if (Drawable(*r)) drawable.push_back(r);
     }
-    if (!drawable.empty()) DrawOutline(*outline, drawable, drawer);
+    if (!drawable.empty()) DrawOutline(*outline, drawable, view, drawer);
   }
   // Copies of meshes that are gone are dropped; the renderer frees their GPU side with them.
   std::erase_if(smoothMeshes_, [](const auto& entry) { return entry.second.source.expired(); });
 }
 
 void OutlineRunner::DrawOutline(Outline& outline, const std::vector<MeshRenderer*>& renderers,
-                                PassDrawer& drawer) {
+                                const RenderView& view, PassDrawer& drawer) {
   const OutlineFront& front = outline.front;
   const bool ring = front.width > 0.0f && front.color.a > 0.0f && ShellShader();
   if (ring) {
@@ -127,14 +156,9 @@ void OutlineRunner::DrawOutline(Outline& outline, const std::vector<MeshRenderer
       drawer.DrawMesh(*r->mesh, fillMaterial_, r->GetTransform().LocalToWorld(), FillState());
   }
   if (ring) {
-    // The ring may not cover the whole silhouette (a concave shape grows unevenly): clear both.
-    for (MeshRenderer* r : renderers)
-      drawer.DrawMesh(SmoothMeshFor(r->mesh), shellMaterial_, r->GetTransform().LocalToWorld(),
-                      StencilOnly(StencilOp::Zero));
-    shellMaterial_.SetFloat(kWidthProperty, 0.0f);
-    for (MeshRenderer* r : renderers)
-      drawer.DrawMesh(*r->mesh, shellMaterial_, r->GetTransform().LocalToWorld(),
-                      StencilOnly(StencilOp::Zero));
+    // One clear of the bit over the screen box of silhouette and ring, rather than drawing both
+    // again: the ring may not cover the whole silhouette (a concave shape grows unevenly).
+    drawer.ClearStencil(kStencilBit, ScreenBox(renderers, view, front.width));
   }
 }
 

@@ -588,6 +588,16 @@ struct Renderer::Gpu {
                   const DrawState& state) override {
       gpu_.Draw(mesh, material, model, state, frame_, false);
     }
+    void ClearStencil(std::uint32_t bits, glm::ivec4 rect) override {
+      if (rect.z <= 0 || rect.w <= 0) return;
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(rect.x, rect.y, rect.z, rect.w);
+      glStencilMask(bits);
+      gpu_.gl.stencilWriteMask = bits;
+      glClearStencil(0);
+      glClear(GL_STENCIL_BUFFER_BIT);
+      glDisable(GL_SCISSOR_TEST);
+    }
 
    private:
     Gpu& gpu_;

@@ -11,13 +11,15 @@
 namespace engine {
 namespace {
 
-// What the runner asked to draw, without a GL context.
+// What the runner asked to draw, without a GL context; a stencil clear has no mesh.
 struct DrawCall {
   const Mesh* mesh;
   const Shader* shader;
   glm::vec4 color;
   float width;
   DrawState state;
+  std::uint32_t clearedBits = 0;
+  glm::ivec4 clearedRect{0};
 };
 
 class RecordingDrawer : public PassDrawer {
@@ -27,13 +29,16 @@ class RecordingDrawer : public PassDrawer {
     calls.push_back(
         {&mesh, material.shader.get(), material.color, material.GetFloat("uOutlineWidth", -1.0f), state});
   }
+  void ClearStencil(std::uint32_t bits, glm::ivec4 rect) override {
+    calls.push_back({nullptr, nullptr, glm::vec4(0.0f), 0.0f, DrawState{}, bits, rect});
+  }
   std::vector<DrawCall> calls;
 };
 
 bool Marks(const DrawCall& c) {
   return c.state.stencil.enabled && c.state.stencil.pass == StencilOp::Replace;
 }
-bool Clears(const DrawCall& c) { return c.state.stencil.enabled && c.state.stencil.pass == StencilOp::Zero; }
+bool Clears(const DrawCall& c) { return c.mesh == nullptr && c.clearedBits != 0; }
 
 class OutlineDrawing : public ::testing::Test {
  protected:
@@ -68,7 +73,7 @@ class OutlineDrawing : public ::testing::Test {
 
 TEST_F(OutlineDrawing, MarksThenRingsThenFillsThenClearsTheStencilBit) {
   const std::vector<DrawCall> calls = Draw();
-  ASSERT_EQ(calls.size(), 5u);
+  ASSERT_EQ(calls.size(), 4u);
   const DrawCall &mark = calls[0], &ring = calls[1], &fill = calls[2];
 
   EXPECT_TRUE(Marks(mark));
@@ -91,15 +96,16 @@ TEST_F(OutlineDrawing, MarksThenRingsThenFillsThenClearsTheStencilBit) {
   EXPECT_EQ(fill.state.blend, BlendMode::Alpha);
   EXPECT_TRUE(fill.state.depthTest);
 
-  // Everything that set the bit is drawn again, the same way, to clear it.
-  for (const DrawCall& set : calls) {
-    if (!Marks(set)) continue;
-    bool cleared = false;
-    for (const DrawCall& c : calls)
-      cleared = cleared || (Clears(c) && c.mesh == set.mesh && c.width == set.width && !c.state.depthTest);
-    EXPECT_TRUE(cleared) << "a stencil write of width " << set.width << " is never cleared";
-  }
-  EXPECT_TRUE(Clears(calls.back()));
+  // One clear of the bit over the silhouette's screen box and the ring around it: the unit box at
+  // the origin spans the middle half of the 540 x 960 view (identity matrices).
+  const DrawCall& clear = calls.back();
+  ASSERT_TRUE(Clears(clear));
+  EXPECT_EQ(clear.clearedBits, OutlineRunner::kStencilBit);
+  EXPECT_LE(clear.clearedRect.x, 135 - 5);
+  EXPECT_LE(clear.clearedRect.y, 240 - 5);
+  EXPECT_GE(clear.clearedRect.x + clear.clearedRect.z, 405 + 5);
+  EXPECT_GE(clear.clearedRect.y + clear.clearedRect.w, 720 + 5);
+  EXPECT_LE(clear.clearedRect.z, 270 + 2 * 8) << "no more than the box, the ring and a pixel";
   for (const DrawCall& c : calls) {
     if (!c.state.stencil.enabled) continue;
     EXPECT_EQ(c.state.stencil.writeMask, OutlineRunner::kStencilBit);
@@ -115,9 +121,9 @@ TEST_F(OutlineDrawing, WhatIsDrawnFollowsTheWidthColourAndFillShader) {
     const char* fill;
     std::size_t draws;
   } cases[] = {
-      {"ring and fill", 5, 1, Outline::kColorFillShader, 5},
-      {"ring only", 5, 1, nullptr, 4},
-      {"ring and the empty fill, which shows nothing", 5, 1, Outline::kEmptyFillShader, 4},
+      {"ring and fill", 5, 1, Outline::kColorFillShader, 4},
+      {"ring only", 5, 1, nullptr, 3},
+      {"ring and the empty fill, which shows nothing", 5, 1, Outline::kEmptyFillShader, 3},
       {"no width: fill only", 0, 1, Outline::kColorFillShader, 1},
       {"invisible ring: fill only", 5, 0, Outline::kColorFillShader, 1},
       {"no ring and the empty fill: nothing", 0, 1, Outline::kEmptyFillShader, 0},
@@ -151,7 +157,7 @@ TEST_F(OutlineDrawing, SkipsRenderersThatCannotBeSeenAndOutlinesThatAreOff) {
     renderer->mesh = mesh;
     outline->SetEnabled(true);
     outline->AddRenderer(*renderer);
-    EXPECT_EQ(Draw().size(), 5u);
+    EXPECT_EQ(Draw().size(), 4u);
   }
 }
 
@@ -159,11 +165,11 @@ TEST_F(OutlineDrawing, ADestroyedRendererIsSkippedAndTheOthersStillDrawn) {
   auto* other = engine.Create("Other")->AddComponent<MeshRenderer>();
   other->mesh = Mesh::MakeShape(MeshShape::Sphere);
   outline->AddRenderer(*other);
-  EXPECT_EQ(Draw().size(), 10u);
+  EXPECT_EQ(Draw().size(), 7u) << "marks, rings and fills of both, one clear";
   engine.GetWorld().Destroy(*renderer);
   engine.Step(1);
   const std::vector<DrawCall> calls = Draw();
-  ASSERT_EQ(calls.size(), 5u);
+  ASSERT_EQ(calls.size(), 4u);
   EXPECT_EQ(calls.front().mesh, other->mesh.get());
   EXPECT_EQ(outline->Renderers().size(), 1u);
   EXPECT_TRUE(engine.Errors().empty());
@@ -175,7 +181,7 @@ TEST_F(OutlineDrawing, EveryRendererIsMarkedBeforeAnyRingIsDrawn) {
   other->mesh = Mesh::MakeShape(MeshShape::Sphere);
   outline->AddRenderer(*other);
   const std::vector<DrawCall> calls = Draw();
-  ASSERT_EQ(calls.size(), 10u);
+  ASSERT_EQ(calls.size(), 7u);
   EXPECT_TRUE(Marks(calls[0]) && calls[0].width == 0.0f);
   EXPECT_TRUE(Marks(calls[1]) && calls[1].width == 0.0f);
   EXPECT_EQ(calls[2].width, 5.0f);
