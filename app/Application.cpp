@@ -21,9 +21,9 @@
 #include "game/autoplay/AutoPlayer.h"
 #include "game/level/LevelChecker.h"
 #include "game/level/LevelGenerator.h"
-#include "game/tools/LevelSheet.h"
 #include "game/registry/GameTypes.h"
 #include "game/settings/Variables.h"
+#include "game/tools/LevelSheet.h"
 
 namespace app {
 

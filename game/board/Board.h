@@ -27,11 +27,11 @@ class Board : public engine::Component {
  public:
   static void Describe(engine::TypeBuilder<Board>& type);
 
-  glm::vec2 size{7.0f, 10.0f};  // inner width (x) and depth (z), metres
-  float wallHeight = 0.9f;      // metres from the floor's top to the walls' top
-  float wallThickness = 0.4f;   // metres
-  float floorThickness = 0.5f;  // metres
-  engine::Ref<engine::SceneObject> floor;  // set in data: laid out below the inner area
+  glm::vec2 size{7.0f, 10.0f};                          // inner width (x) and depth (z), metres
+  float wallHeight = 0.9f;                              // metres from the floor's top to the walls' top
+  float wallThickness = 0.4f;                           // metres
+  float floorThickness = 0.5f;                          // metres
+  engine::Ref<engine::SceneObject> floor;               // set in data: laid out below the inner area
   std::vector<engine::Ref<engine::SceneObject>> walls;  // set in data: left, right, near, far
 
   /// The world point at the middle of the floor's top face.

@@ -24,10 +24,10 @@ class PlayVolume : public engine::Component {
  public:
   static void Describe(engine::TypeBuilder<PlayVolume>& type);
 
-  float margin = 0.6f;        // metres beyond the walls and below the floor that still count as in
-  float graceSeconds = 0.25f; // seconds outside before an item is put back
-  float dropHeight = 2.0f;    // metres above the floor an item is dropped in from
-  float edgeInset = 0.8f;     // metres kept clear of the walls when choosing the drop point
+  float margin = 0.6f;         // metres beyond the walls and below the floor that still count as in
+  float graceSeconds = 0.25f;  // seconds outside before an item is put back
+  float dropHeight = 2.0f;     // metres above the floor an item is dropped in from
+  float edgeInset = 0.8f;      // metres kept clear of the walls when choosing the drop point
 
   /// Items put back so far.
   int Returned() const { return returned_; }

@@ -36,15 +36,15 @@ class Level;
 class LevelGenerator;
 
 struct LevelCheck {
-  std::string name;           // the level template's path
-  bool canEnd = false;        // every check passed
+  std::string name;                  // the level template's path
+  bool canEnd = false;               // every check passed
   std::vector<std::string> reasons;  // why not, one line each
-  int items = 0;              // items in play at the start
-  int composites = 0;         // finished composites at the end
-  int merges = 0;             // merges of the whole level
-  int countedMerges = 0;      // of those, the ones that count towards goals (not finishing one)
-  std::vector<int> packGoals;       // each pack's goal
-  std::vector<int> packReachable;   // the most counted merges each pack's items allow
+  int items = 0;                     // items in play at the start
+  int composites = 0;                // finished composites at the end
+  int merges = 0;                    // merges of the whole level
+  int countedMerges = 0;             // of those, the ones that count towards goals (not finishing one)
+  std::vector<int> packGoals;        // each pack's goal
+  std::vector<int> packReachable;    // the most counted merges each pack's items allow
 };
 
 class LevelChecker {

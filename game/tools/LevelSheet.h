@@ -7,8 +7,8 @@
 // cell `scale` of the frame's size. The next level comes as the game-done panel's next button
 // brings it (the save game's level moves on, then NextLevelEvent).
 //   LevelSheet sheet(frameWidth, frameHeight);
-//   for (int i = 0; i < LevelSheet::LevelCount(); ++i) { /* run frames */ sheet.Add(shot); LevelSheet::NextLevel(); }
-//   sheet.Picture().WritePng("levels.png");
+//   for (int i = 0; i < LevelSheet::LevelCount(); ++i) { /* run frames */ sheet.Add(shot);
+//   LevelSheet::NextLevel(); } sheet.Picture().WritePng("levels.png");
 // Main thread only.
 #pragma once
 

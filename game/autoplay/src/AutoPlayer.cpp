@@ -8,8 +8,9 @@
 #include "base/ui/UiManager.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Screen.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/ScriptedInput.h"
@@ -19,7 +20,6 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiRect.h"
-#include "engine/core/Random.h"
 #include "game/board/Board.h"
 #include "game/board/BoardCamera.h"
 #include "game/items/AItem.h"
@@ -56,7 +56,8 @@ Level* CurrentLevel() {
 
 bool DragMode() {
   Main* main = Main::Instance();
-  return main && main->Variables() && main->Variables()->gameplay.MergeMode() == GameplayVars::Merge::DragNDrop;
+  return main && main->Variables() &&
+         main->Variables()->gameplay.MergeMode() == GameplayVars::Merge::DragNDrop;
 }
 
 bool AtRest(const AItem& item, float restSpeed) {
@@ -94,7 +95,7 @@ engine::Routine AutoPlayer::Play() {
       for (const AItem* item : level->ItemsInPlay()) {
         if (item->IsFinished()) continue;
         const glm::vec3 p = item->GetTransform().Position();
-        const char* state = !item->IsInPlay()            ? "out of play"
+        const char* state = !item->IsInPlay()           ? "out of play"
                             : !AtRest(*item, restSpeed) ? "moving"
                             : !Aim(*item)               ? "out of sight"
                                                         : "in sight";
@@ -114,7 +115,8 @@ std::optional<glm::vec2> AutoPlayer::Aim(const AItem& item) const {
   if (!camera || !physics || !body) return std::nullopt;
   // The part of the screen a player can touch items in: below the top band when the camera
   // frames a board, else the whole screen.
-  const glm::vec2 screen(static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height()));
+  const glm::vec2 screen(static_cast<float>(engine::Screen::Width()),
+                         static_cast<float>(engine::Screen::Height()));
   glm::vec4 free(0.0f, 0.0f, screen.x, screen.y);
   if (const BoardCamera* framing = camera->Owner().GetComponent<BoardCamera>()) free = framing->FreeRect();
   const glm::vec3 centre = camera->WorldToScreenPoint(item.GetTransform().Position());
@@ -123,7 +125,8 @@ std::optional<glm::vec2> AutoPlayer::Aim(const AItem& item) const {
   for (float radius : {0.0f, 8.0f, 16.0f, 28.0f, 44.0f}) {
     const int steps = radius == 0.0f ? 1 : 8;
     for (int k = 0; k < steps; ++k) {
-      const float angle = static_cast<float>(k) * 2.0f * std::numbers::pi_v<float> / static_cast<float>(steps);
+      const float angle =
+          static_cast<float>(k) * 2.0f * std::numbers::pi_v<float> / static_cast<float>(steps);
       const glm::vec2 at = glm::vec2(centre) + radius * glm::vec2(std::cos(angle), std::sin(angle));
       if (at.x < free.x || at.x > free.z || at.y < free.y || at.y > free.w) continue;
       engine::RayHit hit;
@@ -167,7 +170,8 @@ engine::Routine AutoPlayer::MergeAPair(bool& moved) {
         items += ")";
       }
     }
-    engine::Log::Warning("AutoPlayer: " + level->Owner().Name() + " can no longer end, after " + lastMove_ + items);
+    engine::Log::Warning("AutoPlayer: " + level->Owner().Name() + " can no longer end, after " + lastMove_ +
+                         items);
   }
   wasWinnable_ = winnable;
   for (std::size_t i = 0; i < picks.size() && !chosen; ++i) {

@@ -118,7 +118,10 @@ void BoardCamera::Frame() {
           continue;
         }
         const float shown = 0.5f * (e.yMin + e.yMax), wanted = 0.5f * (bandLow + bandHigh);
-        if (shown > wanted) lo = mid; else hi = mid;
+        if (shown > wanted)
+          lo = mid;
+        else
+          hi = mid;
       }
       eye = centre - forward * distance + up * (0.5f * (lo + hi));
       return Project(corners, eye, right, up, forward, tanHalfY, aspect, e) && e.xMax <= xLimit &&
@@ -131,7 +134,10 @@ void BoardCamera::Frame() {
     if (!place(farD, eye)) continue;
     for (int i = 0; i < 50; ++i) {
       const float mid = 0.5f * (nearD + farD);
-      if (place(mid, eye)) farD = mid; else nearD = mid;
+      if (place(mid, eye))
+        farD = mid;
+      else
+        nearD = mid;
     }
     place(farD, eye);
     const float cover = (e.xMax / xLimit) * ((e.yMax - e.yMin) / (bandHigh - bandLow));
@@ -155,9 +161,11 @@ void BoardCamera::MoveFollowers(glm::vec3 oldPosition, glm::quat oldRotation, fl
   const engine::World* world = Owner().GetWorld();
   if (!world) return;
   const engine::Transform& t = GetTransform();
-  for (engine::VirtualCamera* follower : world->FindComponents<engine::VirtualCamera>(engine::FindMode::IncludeInactive)) {
+  for (engine::VirtualCamera* follower :
+       world->FindComponents<engine::VirtualCamera>(engine::FindMode::IncludeInactive)) {
     engine::Transform& ft = follower->GetTransform();
-    if (glm::distance(ft.Position(), oldPosition) > 1e-3f || std::abs(glm::dot(ft.Rotation(), oldRotation)) < 0.99999f)
+    if (glm::distance(ft.Position(), oldPosition) > 1e-3f ||
+        std::abs(glm::dot(ft.Rotation(), oldRotation)) < 0.99999f)
       continue;
     ft.SetPosition(t.Position());
     ft.SetRotation(t.Rotation());

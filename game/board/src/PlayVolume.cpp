@@ -46,7 +46,8 @@ void PlayVolume::PutBack(AItem& item, const Board& board) {
   const glm::vec2 inner = glm::max(board.size - glm::vec2(2.0f * edgeInset), glm::vec2(0.0f));
   const glm::vec2 uv = board.size.x > 0.0f && board.size.y > 0.0f
                            ? glm::vec2(0.5f) + (glm::vec2(engine::Random::Value(), engine::Random::Value()) -
-                                                glm::vec2(0.5f)) * inner / board.size
+                                                glm::vec2(0.5f)) *
+                                                   inner / board.size
                            : glm::vec2(0.5f);
   const glm::vec3 from = item.GetTransform().Position();
   item.GetTransform().SetPosition(board.PointAbove(uv, board.wallHeight + dropHeight));
@@ -56,6 +57,7 @@ void PlayVolume::PutBack(AItem& item, const Board& board) {
     body->WakeUp();
   }
   ++returned_;
-  engine::Log::Info("PlayVolume: " + item.Owner().Name() + " left the board at (" + std::to_string(from.x) + ", " +
-                    std::to_string(from.y) + ", " + std::to_string(from.z) + ") and is dropped back in");
+  engine::Log::Info("PlayVolume: " + item.Owner().Name() + " left the board at (" + std::to_string(from.x) +
+                    ", " + std::to_string(from.y) + ", " + std::to_string(from.z) +
+                    ") and is dropped back in");
 }

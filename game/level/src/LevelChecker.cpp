@@ -91,7 +91,8 @@ class Model {
     const std::size_t n = sorts.size();
     merges_.assign(n * n, false);
     for (std::size_t a = 0; a < n; ++a)
-      for (std::size_t b = 0; b < n; ++b) merges_[a * n + b] = AItem::CanBeMerged(*sorts[a].item, *sorts[b].item);
+      for (std::size_t b = 0; b < n; ++b)
+        merges_[a * n + b] = AItem::CanBeMerged(*sorts[a].item, *sorts[b].item);
     meets_.assign(n * n, false);
     for (std::size_t b = 0; b < n; ++b) {
       std::vector<bool> seen(n, false);
@@ -107,7 +108,8 @@ class Model {
     for (std::size_t a = 0; a < n; ++a) {
       if (sorts[a].result >= 0) Join(static_cast<int>(a), sorts[a].result);
       for (std::size_t b = 0; b < n; ++b)
-        if (CanMerge(static_cast<int>(a), static_cast<int>(b))) Join(static_cast<int>(a), static_cast<int>(b));
+        if (CanMerge(static_cast<int>(a), static_cast<int>(b)))
+          Join(static_cast<int>(a), static_cast<int>(b));
     }
   }
 
@@ -147,10 +149,10 @@ class Model {
       std::sort(out.piece.parts.begin(), out.piece.parts.end());
     }
     const bool complete =
-        !m.composite || (out.piece.parts.size() == m.slots.size() &&
-                         std::all_of(m.slots.begin(), m.slots.end(), [&](int k) {
-                           return std::binary_search(out.piece.parts.begin(), out.piece.parts.end(), k);
-                         }));
+        !m.composite ||
+        (out.piece.parts.size() == m.slots.size() && std::all_of(m.slots.begin(), m.slots.end(), [&](int k) {
+           return std::binary_search(out.piece.parts.begin(), out.piece.parts.end(), k);
+         }));
     out.finished = complete && m.result < 0;
     return out;
   }
@@ -158,7 +160,8 @@ class Model {
   std::string Describe(const Piece& p) const {
     const Sort& s = sorts[static_cast<std::size_t>(p.sort)];
     if (!s.composite) return s.name;
-    return s.name + " (" + std::to_string(p.parts.size()) + " of " + std::to_string(s.slots.size()) + " parts)";
+    return s.name + " (" + std::to_string(p.parts.size()) + " of " + std::to_string(s.slots.size()) +
+           " parts)";
   }
 
   /// A live item as a piece: its sort and the kinds of the parts it holds.
@@ -214,7 +217,9 @@ std::vector<Move> Moves(const Model& model, const State& state, bool skipDeadEnd
   }
   // Finishing a composite first, then merges of two of a sort (chains), then the rest.
   std::stable_sort(moves.begin(), moves.end(), [&](const Move& x, const Move& y) {
-    auto rank = [&](const Move& m) { return m.outcome.finished ? 0 : (state[m.a].sort == state[m.b].sort ? 1 : 2); };
+    auto rank = [&](const Move& m) {
+      return m.outcome.finished ? 0 : (state[m.a].sort == state[m.b].sort ? 1 : 2);
+    };
     return rank(x) < rank(y);
   });
   return moves;
@@ -225,7 +230,8 @@ State After(const State& state, const Move& move) {
   next.reserve(state.size());
   for (std::size_t k = 0; k < state.size(); ++k)
     if (k != move.a && k != move.b) next.push_back(state[k]);
-  if (!move.outcome.finished) next.insert(std::upper_bound(next.begin(), next.end(), move.outcome.piece), move.outcome.piece);
+  if (!move.outcome.finished)
+    next.insert(std::upper_bound(next.begin(), next.end(), move.outcome.piece), move.outcome.piece);
   return next;
 }
 
@@ -391,7 +397,8 @@ LevelCheck LevelChecker::Check(const Level& level, const std::string& name) {
     LeftoverSearch leftovers(model);
     for (const Piece& p : leftovers.Least(state)) left.push_back(model.Describe(p));
   }
-  if (!left.empty()) check.reasons.push_back("no order of merges ends the level: " + Join(left) + " are left");
+  if (!left.empty())
+    check.reasons.push_back("no order of merges ends the level: " + Join(left) + " are left");
 
   // Each pack's goal, from the pack's own items.
   std::map<const AItem*, std::size_t> listedBy;
@@ -424,8 +431,8 @@ LevelCheck LevelChecker::Check(const Level& level, const std::string& name) {
     check.packGoals.push_back(pack.merges);
     check.packReachable.push_back(most);
     if (most < pack.merges)
-      check.reasons.push_back(packName + " asks for " + std::to_string(pack.merges) + " merges; its items allow " +
-                              std::to_string(most));
+      check.reasons.push_back(packName + " asks for " + std::to_string(pack.merges) +
+                              " merges; its items allow " + std::to_string(most));
   }
   check.canEnd = check.reasons.empty();
   return check;
@@ -454,7 +461,8 @@ bool LevelChecker::CanFinish(const std::vector<const AItem*>& items) {
   return Finishes(model, pieces);
 }
 
-bool LevelChecker::CanFinishAfter(const std::vector<const AItem*>& items, const AItem& runner, const AItem& other) {
+bool LevelChecker::CanFinishAfter(const std::vector<const AItem*>& items, const AItem& runner,
+                                  const AItem& other) {
   Model model;
   State pieces;
   std::size_t r = items.size(), o = items.size();

@@ -29,7 +29,7 @@ using BoardFraming = LevelWorld;
 
 TEST_F(BoardFraming, TheWholeBoardFillsEveryPortraitScreenBelowTheTopBand) {
   const ScreenCase cases[] = {
-      {"9:16 phone", 1080, 1920}, {"9:19.5 phone", 1080, 2340}, {"9:21 phone", 1080, 2520},
+      {"9:16 phone", 1080, 1920},     {"9:19.5 phone", 1080, 2340}, {"9:21 phone", 1080, 2520},
       {"small 9:16 phone", 540, 960}, {"3:4 tablet", 1536, 2048},
   };
   for (const ScreenCase& c : cases) {
@@ -57,8 +57,8 @@ TEST_F(BoardFraming, TheWholeBoardFillsEveryPortraitScreenBelowTheTopBand) {
     // Fills the screen: the limiting side is nearly all used.
     const float widthUsed = (xMax - xMin) / static_cast<float>(c.width);
     const float heightUsed = (yMax - yMin) / free;
-    EXPECT_GT(std::max(widthUsed, heightUsed), 0.9f) << widthUsed << " of the width, " << heightUsed
-                                                     << " of the free height";
+    EXPECT_GT(std::max(widthUsed, heightUsed), 0.9f)
+        << widthUsed << " of the width, " << heightUsed << " of the free height";
   }
   EXPECT_TRUE(engine.Errors().empty());
 }
@@ -94,13 +94,13 @@ TEST_F(BoardFraming, ALevelThatSetsASmallerBoardGetsASmallerTray) {
 class ItemsLeavingTheBoard : public LevelWorld {
  protected:
   Level& PlaceBicycleParts() {
-    const std::string items = leveltest::ItemEntry("Frame", "items/parts/frame.json", {-1.5f, 0.6f, -2}) + "," +
-                              leveltest::ItemEntry("Wheel A", "items/parts/wheel.json", {0.5f, 0.6f, -3.5f}) + "," +
-                              leveltest::ItemEntry("Wheel B", "items/parts/wheel.json", {0, 0.6f, 2}) + "," +
-                              leveltest::ItemEntry("Seat", "items/parts/seat.json", {-1.5f, 0.6f, 2});
-    return PlaceLevel(leveltest::LevelJson(
-        "[]", R"({"name": "Board", "template": "levels/Board.json"},)" + std::string(leveltest::kConfettiEntry) +
-                  "," + items));
+    const std::string items = leveltest::ItemEntry("Frame", "items/parts/frame.json", {-1.5f, 0.6f, -2}) +
+                              "," +
+                              leveltest::ItemEntry("Wheel A", "items/parts/wheel.json", {0.5f, 0.6f, -3.5f}) +
+                              "," + leveltest::ItemEntry("Wheel B", "items/parts/wheel.json", {0, 0.6f, 2}) +
+                              "," + leveltest::ItemEntry("Seat", "items/parts/seat.json", {-1.5f, 0.6f, 2});
+    return PlaceLevel(leveltest::LevelJson("[]", R"({"name": "Board", "template": "levels/Board.json"},)" +
+                                                     std::string(leveltest::kConfettiEntry) + "," + items));
   }
 };
 

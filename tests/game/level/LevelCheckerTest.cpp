@@ -31,7 +31,8 @@ class LevelCheckerTest : public ::testing::Test {
     std::string children;
     for (std::size_t i = 0; i < items.size(); ++i) {
       children += (i ? "," : "") + std::string(R"({"id": )") + std::to_string(100 + i) + R"(, "name": ")" +
-                  items[i] + " " + std::to_string(i + 1) + R"(", "template": "items/)" + items[i] + R"(.json"})";
+                  items[i] + " " + std::to_string(i + 1) + R"(", "template": "items/)" + items[i] +
+                  R"(.json"})";
     }
     const std::string json = R"({"name": "Test Level", "components": [{"type": "Level", "packs": )" + packs +
                              R"(}], "children": [)" + children + "]}";
@@ -69,19 +70,32 @@ TEST_F(LevelCheckerTest, ABrokenLevelIsRefusedWithItsReason) {
     std::string reason;  // a part of one of the reasons
   };
   const Case cases[] = {
-      {"a left-over item", {"spoke", "spoke", "spoke", "spoke", "spoke", "crate"}, "[]",
+      {"a left-over item",
+       {"spoke", "spoke", "spoke", "spoke", "spoke", "crate"},
+       "[]",
        "no order of merges ends the level: spoke are left"},
-      {"an item with nothing to merge with", {"spoke", "spoke", "spoke", "spoke", "crate", "pebble"}, "[]",
+      {"an item with nothing to merge with",
+       {"spoke", "spoke", "spoke", "spoke", "crate", "pebble"},
+       "[]",
        "pebble 6 has no partner"},
-      {"a part no composite takes", {"wheel", "wheel", "crate", "lamp"}, "[]", "the part lamp has no slot in cart"},
-      {"a finished item that is no composite", {"wheel", "wheel", "crate", "pebble", "pebble"}, "[]",
+      {"a part no composite takes",
+       {"wheel", "wheel", "crate", "lamp"},
+       "[]",
+       "the part lamp has no slot in cart"},
+      {"a finished item that is no composite",
+       {"wheel", "wheel", "crate", "pebble", "pebble"},
+       "[]",
        "no order of merges ends the level: pebble"},
-      {"a composite short of a part", {"wheel", "crate"}, "[]",
+      {"a composite short of a part",
+       {"wheel", "crate"},
+       "[]",
        "no order of merges ends the level: cart (2 of 3 parts) are left"},
-      {"a pack goal its items cannot reach", {"spoke", "spoke", "wheel", "crate"},
+      {"a pack goal its items cannot reach",
+       {"spoke", "spoke", "wheel", "crate"},
        R"([{"merges": 2, "items": [{"ref": 100}, {"ref": 101}]}, {"merges": 0, "items": [{"ref": 102}, {"ref": 103}]}])",
        "pack 1 asks for 2 merges; its items allow 1"},
-      {"an item in two packs", {"wheel", "wheel", "crate"},
+      {"an item in two packs",
+       {"wheel", "wheel", "crate"},
        R"([{"merges": 1, "items": [{"ref": 100}, {"ref": 101}]}, {"merges": 0, "items": [{"ref": 101}, {"ref": 102}]}])",
        "pack 2 lists wheel 2 that pack 1 lists too"},
   };
@@ -90,7 +104,8 @@ TEST_F(LevelCheckerTest, ABrokenLevelIsRefusedWithItsReason) {
     const LevelCheck check = CheckLevel(c.items, c.packs);
     EXPECT_FALSE(check.canEnd);
     bool named = false;
-    for (const std::string& reason : check.reasons) named = named || reason.find(c.reason) != std::string::npos;
+    for (const std::string& reason : check.reasons)
+      named = named || reason.find(c.reason) != std::string::npos;
     EXPECT_TRUE(named) << LevelChecker::Describe(check);
     EXPECT_NE(LevelChecker::Describe(check).find("CANNOT END"), std::string::npos);
   }

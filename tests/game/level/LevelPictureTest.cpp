@@ -27,9 +27,12 @@ int ColourGroup(glm::vec3 c) {
   const float chroma = maxC - minC;
   if (chroma < 0.18f) return maxC > 0.8f ? 100 : (maxC < 0.2f ? 101 : 102);
   float hue = 0.0f;
-  if (maxC == c.r) hue = std::fmod((c.g - c.b) / chroma + 6.0f, 6.0f);
-  else if (maxC == c.g) hue = (c.b - c.r) / chroma + 2.0f;
-  else hue = (c.r - c.g) / chroma + 4.0f;
+  if (maxC == c.r)
+    hue = std::fmod((c.g - c.b) / chroma + 6.0f, 6.0f);
+  else if (maxC == c.g)
+    hue = (c.b - c.r) / chroma + 2.0f;
+  else
+    hue = (c.r - c.g) / chroma + 4.0f;
   return static_cast<int>(hue * 2.0f) * 2 + (maxC > 0.6f ? 1 : 0);
 }
 
@@ -76,15 +79,15 @@ TEST_P(LevelPicture, TheFirstFrameShowsEveryItemBelowTheBandOnABoardThatFillsThe
     engine.Step();
     engine::Picture picture(c.width, c.height);
     ASSERT_TRUE(picture.ReadPixels(0, 0, c.width, c.height));
-    picture.WritePng(::testing::TempDir() + "level" + std::to_string(c.level) + "_" + std::to_string(c.height) +
-                     ".png");
+    picture.WritePng(::testing::TempDir() + "level" + std::to_string(c.level) + "_" +
+                     std::to_string(c.height) + ".png");
 
     engine::Camera* camera = engine::Camera::Main();
     const BoardCamera* framing = camera->Owner().GetComponent<BoardCamera>();
     ASSERT_NE(framing, nullptr);
     // The band's lower edge on the screen, from the in-game panel's top band itself.
-    const float band =
-        static_cast<float>(c.height) - framing->hudHeight * Tovik::Base::UiManager::Instance()->Canvas()->Scale();
+    const float band = static_cast<float>(c.height) -
+                       framing->hudHeight * Tovik::Base::UiManager::Instance()->Canvas()->Scale();
     int items = 0;
     for (const AItem* item : CurrentLevel()->ItemsInPlay()) {
       const glm::vec3 p = camera->WorldToScreenPoint(item->GetTransform().Position());
