@@ -103,10 +103,10 @@ COMPOSITES = [
     ]),
 ]
 
-# Loose items show their model larger than its slot on the composite where it would be hard to pick
-# with a finger (the smallest parts), and hold it around their middle (see loose_template).
-LOOSE_SCALE = {"candle": 1.4, "seat": 1.4, "chimney": 1.3, "apple": 1.3, "lifebuoy": 1.25, "door": 1.2,
-               "robotArm": 1.2, "seed": 1.2, "bolt": 1.15, "noseCone": 1.1, "stone": 1.1}
+# Loose items show their model at least this wide (metres) in play, larger than in its slot on
+# the composite where the model is small, so that a finger finds it in a pile on a phone; they
+# hold it around its middle (see loose_template).
+MIN_LOOSE_SIZE = 0.62
 
 PART_MASS = 1.0
 CHAIN_MASS = 0.6
@@ -164,7 +164,7 @@ def loose_template(slug, title, result, mass):
     the middle of its box (not from its base, where the model rests): a tall thin part then topples
     and lies down as a real one would, showing its broad side to a camera above the board."""
     low, high = model_bounds(slug)
-    scale = LOOSE_SCALE.get(slug, 1.0)
+    scale = round(max(1.0, MIN_LOOSE_SIZE / max(high[i] - low[i] for i in range(3))), 2)
     # The middle of the box in the engine's frame (x mirrored), scaled like the model.
     middle = [-(low[0] + high[0]) / 2 * scale, (low[1] + high[1]) / 2 * scale, (low[2] + high[2]) / 2 * scale]
     model = {"id": 2, "name": "Model", "layer": 10, "position": [round(-v, 4) + 0.0 for v in middle],
