@@ -118,6 +118,26 @@ TEST_F(LevelCheckerTest, AnItemWhosePartnerIsStillToBeMadeIsNoLeftOver) {
   EXPECT_EQ(check.merges, 3);
 }
 
+TEST_F(LevelCheckerTest, ALevelInPlayTellsWhichMergesKeepItWinnable) {
+  // Two carts' parts. Two crates merged make a cart that holds both; a wheel then completes it (its
+  // slot kinds are all there), and the three wheels left can never make the second cart.
+  CheckLevel({"wheel", "wheel", "crate", "wheel", "wheel", "crate"});
+  const Level* level = levels.back()->GetComponent<Level>();
+  std::vector<const AItem*> items;
+  for (const AItem* item : level->ItemsInPlay()) items.push_back(item);
+  ASSERT_EQ(items.size(), 6u);
+  const AItem& wheel1 = *items[0];
+  const AItem& wheel2 = *items[1];
+  const AItem& crate1 = *items[2];
+  const AItem& crate2 = *items[5];
+  EXPECT_TRUE(LevelChecker::CanFinish(items));
+  EXPECT_TRUE(LevelChecker::CanFinishAfter(items, wheel1, wheel2));
+  EXPECT_TRUE(LevelChecker::CanFinishAfter(items, wheel1, crate1));
+  EXPECT_FALSE(LevelChecker::CanFinishAfter(items, crate1, crate2));
+  EXPECT_FALSE(LevelChecker::CanFinishAfter(items, wheel1, wheel1)) << "an item does not merge with itself";
+  EXPECT_FALSE(LevelChecker::CanFinish({items.begin(), items.begin() + 4})) << "a wheel short";
+}
+
 // The shipped levels, from the game's own asset folder.
 TEST(ShippedLevels, EveryLevelTheGeneratorListsCanEnd) {
   engine::RunStartupHooks();
