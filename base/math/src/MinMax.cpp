@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <version>
 
 #include "engine/core/Random.h"
 
@@ -12,8 +15,20 @@ namespace {
 std::string FloatText(float value) {
   // Shortest round-trip form: 1 reads "1", 2.5 reads "2.5", and nothing depends on the locale.
   char buffer[32];
+#if __cpp_lib_to_chars >= 201611L
   const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
   return std::string(buffer, result.ptr);
+#else
+  // A standard library without floating-point to_chars (the browser build's): the fewest digits
+  // that read back as the same float. printf's %g keeps to the "C" locale unless the program
+  // changes it, which this one never does.
+  for (int digits = 1; digits < 9; ++digits) {
+    std::snprintf(buffer, sizeof(buffer), "%.*g", digits, static_cast<double>(value));
+    if (std::strtof(buffer, nullptr) == value) return buffer;
+  }
+  std::snprintf(buffer, sizeof(buffer), "%.9g", static_cast<double>(value));
+  return buffer;
+#endif
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ void GameMode::AddUniqueAutoEventListener(engine::BindableEvent<>& bindableEvent
                                           const engine::Object* eventOwner) {
   const AutoEventHandler candidate(bindableEvent, callback, eventOwner);
   // A record whose event died cannot be the same event, even if a new one took its address.
-  const bool held = std::ranges::any_of(autoEventHandlers_, [&](const AutoEventHandler& record) {
+  const bool held = std::any_of(autoEventHandlers_.begin(), autoEventHandlers_.end(), [&](const AutoEventHandler& record) {
     return record == candidate && record.EventIsAlive();
   });
   if (held) return;

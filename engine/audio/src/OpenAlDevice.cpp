@@ -2,7 +2,12 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+// The loopback device needs OpenAL Soft's extension header; an OpenAL without it (emscripten's,
+// on the browser's audio) has only the output device.
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#define M3D_OPENAL_LOOPBACK 1
+#endif
 
 #include <algorithm>
 
@@ -42,6 +47,11 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenOutput(std::string& why) {
 }
 
 std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenLoopback(int sampleRate, std::string& why) {
+#ifndef M3D_OPENAL_LOOPBACK
+  (void)sampleRate;
+  why = "this OpenAL has no ALC_SOFT_loopback";
+  return nullptr;
+#else
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
     why = "this OpenAL has no ALC_SOFT_loopback";
     return nullptr;
@@ -72,6 +82,7 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenLoopback(int sampleRate, std::st
     return nullptr;
   }
   return std::unique_ptr<OpenAlDevice>(new OpenAlDevice(device, context, "loopback"));
+#endif
 }
 
 OpenAlDevice::OpenAlDevice(ALCdevice* device, ALCcontext* context, std::string name)
@@ -99,11 +110,16 @@ void OpenAlDevice::Bind() const {
 }
 
 void OpenAlDevice::Render(float* out, int frames) {
+#ifdef M3D_OPENAL_LOOPBACK
   static const auto render =
       reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
   if (!render || frames <= 0) return;
   Bind();
   render(device_, out, frames);
+#else
+  (void)out;
+  (void)frames;
+#endif
 }
 
 unsigned OpenAlDevice::BufferOf(const std::shared_ptr<const AudioClip>& clip) {

@@ -28,7 +28,8 @@ struct Sort {
 struct Piece {
   int sort = 0;
   std::vector<int> parts;  // sorted
-  auto operator<=>(const Piece&) const = default;
+  bool operator==(const Piece&) const = default;
+  bool operator<(const Piece& other) const { return std::tie(sort, parts) < std::tie(other.sort, other.parts); }
 };
 
 using State = std::vector<Piece>;  // sorted
