@@ -2,8 +2,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
-#include <thread>
 
 #include "engine/assets/Assets.h"
 #include "engine/audio/Audio.h"
@@ -15,10 +15,12 @@
 #include "engine/platform/EventPump.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/Probes.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Picture.h"
 #include "engine/render/Renderer.h"
 #include "game/autoplay/AutoPlayer.h"
+#include "game/autoplay/PlayProbe.h"
 #include "game/level/LevelChecker.h"
 #include "game/level/LevelGenerator.h"
 #include "game/registry/GameTypes.h"
@@ -49,15 +51,19 @@ Application::~Application() {
   parts_->world.reset();
   parts_->assets.reset();
   parts_->window.reset();
+  engine::Probes::Set("play", nullptr);
   engine::Haptics::Close();
   if (engine::Platform::Started()) engine::Platform::Shutdown();
 }
 
-int Application::Run() {
-  if (options_.checkLevels) return CheckLevels();
-  if (!options_.levelSheet.empty()) return DrawLevelSheet();
-  if (!Boot()) return 1;
-  RunFrames();
+int Application::Run(std::unique_ptr<Application> application) {
+  if (application->options_.checkLevels) return application->CheckLevels();
+  if (!application->options_.levelSheet.empty()) return application->DrawLevelSheet();
+  if (!application->Boot()) return 1;
+  return engine::RunFrameLoop(std::move(application));
+}
+
+int Application::Finish() {
   parts_->world->SendAppQuit();
   if (!options_.screenshot.empty() && !WriteScreenshot()) return 1;
   engine::Log::Info("merge3d: ran " + std::to_string(parts_->world->GetClock().FrameCount()) + " frames of scene " +
@@ -112,6 +118,8 @@ bool Application::Boot() {
                  loaded ? "has errors" : "could not be loaded");
     return false;
   }
+  // A driver outside the program (the browser test) asks what a player would see.
+  engine::Probes::Set("play", [&world] { return PlayProbe::Report(world); });
   if (options_.autoplay) {
     // The bot lives beside the scenes, so that it plays on when the loading scene gives way.
     engine::SceneObject* bot = world.CreateObject("AutoPlayer");
@@ -121,36 +129,25 @@ bool Application::Boot() {
   return true;
 }
 
-void Application::RunFrames() {
+bool Application::Frame() {
+  if (options_.frames >= 0 && frame_ >= options_.frames) return false;
   engine::World& world = *parts_->world;
-  engine::InputState& input = world.Service<engine::InputState>();
-  using Clock = std::chrono::steady_clock;
-  Clock::time_point nextFrame = Clock::now();
-  for (int frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
-    if (parts_->window) {
-      const engine::PlatformEvents events = engine::PumpPlatformEvents(input);
-      if (events.quitRequested) break;
-      if (events.paused) world.SendAppPause(true);
-      if (events.resumed) world.SendAppPause(false);
-    }
-    world.RunFrame();
-    // The last frame of a picture run stays in the back buffer, where the screenshot reads it.
-    const bool last = options_.frames >= 0 && frame + 1 == options_.frames;
-    if (parts_->window && !(last && !options_.screenshot.empty())) parts_->window->Swap();
-    if (!options_.headless) {
-      // Keep to the target frame rate even where the display does not hold the swap back.
-      const int rate = world.GetClock().TargetFrameRate();
-      if (rate > 0) {
-        nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
-        const Clock::time_point now = Clock::now();
-        if (nextFrame > now) {
-          std::this_thread::sleep_until(nextFrame);
-        } else {
-          nextFrame = now;  // late: do not try to catch up
-        }
-      }
-    }
+  if (parts_->window) {
+    const engine::PlatformEvents events = engine::PumpPlatformEvents(world.Service<engine::InputState>());
+    if (events.quitRequested) return false;
+    if (events.paused) world.SendAppPause(true);
+    if (events.resumed) world.SendAppPause(false);
   }
+  world.RunFrame();
+  ++frame_;
+  // The last frame of a picture run stays in the back buffer, where the screenshot reads it.
+  const bool last = options_.frames >= 0 && frame_ == options_.frames;
+  if (parts_->window && !(last && !options_.screenshot.empty())) parts_->window->Swap();
+  return true;
+}
+
+int Application::TargetFrameRate() const {
+  return options_.headless ? 0 : parts_->world->GetClock().TargetFrameRate();
 }
 
 bool Application::WriteScreenshot() {

@@ -7,27 +7,34 @@
 //               GL context, the frames are drawn, and the last one is written as a PNG.
 // Two developer's runs do their work and exit: --check-levels proves every level can end,
 // --level-sheet draws the first frame of every level into one picture.
+// The application is the frame loop the platform drives (engine/platform/FrameLoop.h): in the
+// browser its frames run after main() has returned, so it lives on the heap.
 #pragma once
 
 #include <filesystem>
 #include <memory>
 
 #include "app/CommandLine.h"
+#include "engine/platform/FrameLoop.h"
 
 namespace app {
 
-class Application {
+class Application final : public engine::FrameLoop {
  public:
   explicit Application(Options options, std::filesystem::path assetsRoot);
-  ~Application();
+  ~Application() override;
 
-  /// Boots, loads the first scene, runs the frames; the process exit code (0 fine, 1 failed).
-  int Run();
+  /// Boots, loads the first scene and hands the application to the platform's frame loop; the
+  /// process exit code (0 fine, 1 failed; 0 at once in the browser, whose frames come later).
+  static int Run(std::unique_ptr<Application> application);
+
+  bool Frame() override;
+  int Finish() override;
+  int TargetFrameRate() const override;
 
  private:
   struct Parts;
   bool Boot();
-  void RunFrames();
   bool WriteScreenshot();
   int CheckLevels();
   int DrawLevelSheet();
@@ -35,6 +42,7 @@ class Application {
   Options options_;
   std::filesystem::path assetsRoot_;
   std::unique_ptr<Parts> parts_;
+  int frame_ = 0;  // frames run so far
 };
 
 }  // namespace app

@@ -2,6 +2,7 @@
 // frame loop.
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,5 +45,5 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  return app::Application(*options, assetsRoot).Run();
+  return app::Application::Run(std::make_unique<app::Application>(*options, assetsRoot));
 }

@@ -70,4 +70,6 @@ std::filesystem::path Platform::DataFolder() {
 
 void Platform::SetDataFolder(std::filesystem::path folder) { dataFolderOverride = std::move(folder); }
 
+void Platform::DataWritten() {}
+
 }  // namespace engine

@@ -384,6 +384,7 @@ bool SaveFile::Sync() {
     return false;
   }
   FlushFolder(folder);
+  Platform::DataWritten();
   damaged_ = false;
   return true;
 }
