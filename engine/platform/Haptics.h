@@ -5,7 +5,9 @@
 // nothing and says so once, as an info line (a missing vibrator is normal, not an error). It may be
 // called at any time after SDL's start-up or without it (it starts the haptic subsystem itself). If SDL
 // was shut down since, the device is looked up again. While a recorder is set (RecordInto, for
-// tests) pulses go to it instead, and the device is not touched. Main thread only.
+// tests) pulses go to it instead, and the device is not touched. The browser backend plays pulses
+// through navigator.vibrate where the browser has it, the strength as the share of every 20 ms
+// that the motor runs; the browser refuses until the player has touched the page. Main thread only.
 #pragma once
 
 #include <vector>

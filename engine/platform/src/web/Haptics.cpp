@@ -2,30 +2,52 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
 
-constexpr int kMilliseconds = 200;
+constexpr int kSlotMilliseconds = 20;  // a weaker pulse runs the motor for part of every slot
 
-// navigator.vibrate, where the browser has it (phones' Chrome and Firefox; not Safari). It is
-// refused until the player has touched the page once.
-EM_JS(int, m3d_vibrate, (int milliseconds), {
+// navigator.vibrate, where the browser has it (phones' Chrome and Firefox; not Safari): -1 when it
+// has none, 0 when it refuses (before the player's first touch), 1 when it plays.
+EM_JS(int, m3d_vibrate, (int milliseconds, int onOfSlot, int slot), {
   if (!navigator.vibrate) return -1;
+  var pattern = [milliseconds];
+  if (onOfSlot < slot) {
+    pattern = [];
+    for (var t = 0; t < milliseconds; t += slot) pattern.push(onOfSlot, slot - onOfSlot);
+  }
   try {
-    return navigator.vibrate(milliseconds) ? 1 : 0;
+    return navigator.vibrate(pattern) ? 1 : 0;
   } catch (e) {
     return 0;
   }
 });
 
+std::vector<HapticPulse>* recorder = nullptr;
 bool toldOff = false;
 
 }  // namespace
 
-bool Haptics::Vibrate() {
-  const int result = m3d_vibrate(kMilliseconds);
+bool Haptics::Vibrate() { return Vibrate(HapticPulse{}.seconds, HapticPulse{}.strength); }
+
+void Haptics::RecordInto(std::vector<HapticPulse>* pulses) { recorder = pulses; }
+
+bool Haptics::Vibrate(float seconds, float strength) {
+  seconds = std::clamp(seconds, 0.01f, 1.0f);
+  strength = std::clamp(strength, 0.0f, 1.0f);
+  if (recorder) {
+    recorder->push_back({seconds, strength});
+    return true;
+  }
+  if (strength <= 0.0f) return true;  // a pulse of no strength is felt as nothing
+  const int milliseconds = static_cast<int>(std::lround(seconds * 1000.0f));
+  const int on = std::max(1, static_cast<int>(std::lround(strength * kSlotMilliseconds)));
+  const int result = m3d_vibrate(milliseconds, on, kSlotMilliseconds);
   if (result < 0 && !toldOff) {
     toldOff = true;
     Log::Info("Haptics::Vibrate(): this browser cannot vibrate; vibration is off");
