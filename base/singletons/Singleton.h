@@ -5,7 +5,7 @@
 // a second instance destroys its own scene object instead, silently, and never gets OnAwake().
 // Instance() returns the registered instance; with none registered it searches the active
 // instances in the loaded scenes, logs "Can't find any instance of singleton" followed by the
-// class's name when there is none (and returns null) and, when there are several, logs "There are more than one instances of
+// class's name and the scenes searched when there is none (and returns null) and, when there are several, logs "There are more than one instances of
 // singleton: " and one "Instance {0}  SceneNode name: {1}" line for each, then registers the
 // first. Derived classes do their set-up in OnAwake() and call the base version first.
 // LazySingleton<T> differs only in its lookup: it never fails, making an object named after T
@@ -23,10 +23,21 @@ namespace Tovik::Base {
 
 namespace detail {
 /// Logs the lookup failures of a singleton search; returns the instance to register, or null.
+/// Where a lookup of scene objects searched: " in the loaded scenes (Main, Loading)", which tells
+/// the developer which scene file lacks the object.
+inline std::string SearchedScenes(const engine::World* world) {
+  std::string scenes;
+  if (world) {
+    for (const engine::Scene* scene : world->Scenes()) scenes += (scenes.empty() ? "" : ", ") + scene->Name();
+  }
+  return " in the loaded scenes (" + (scenes.empty() ? std::string("none") : scenes) + ")";
+}
+
+/// `searched` says where the search looked; it follows the class's name in the error.
 template <class T>
-T* PickSingleton(const std::vector<T*>& found) {
+T* PickSingleton(const std::vector<T*>& found, const std::string& searched) {
   if (found.empty()) {
-    engine::Log::Error(std::string("Can't find any instance of singleton ") + T::kTypeName);
+    engine::Log::Error(std::string("Can't find any instance of singleton ") + T::kTypeName + searched);
     return nullptr;
   }
   if (found.size() > 1) {
@@ -69,10 +80,11 @@ class Singleton : public engine::Component {
     if (T* registered = instance_.Get()) return registered;
     engine::World* world = engine::World::Current();
     if (!world) {
-      engine::Log::Error(std::string("Can't find any instance of singleton ") + T::kTypeName);
+      engine::Log::Error(std::string("Can't find any instance of singleton ") + T::kTypeName + " (no world)");
       return nullptr;
     }
-    T* first = detail::PickSingleton(world->FindComponents<T>(engine::FindMode::ActiveOnly));
+    T* first =
+        detail::PickSingleton(world->FindComponents<T>(engine::FindMode::ActiveOnly), detail::SearchedScenes(world));
     if (first) Register(first);
     return first;
   }

@@ -96,7 +96,9 @@ class Assets {
 
   /// The file for an asset path, or nothing (with an error naming `caller`) when the path is
   /// empty, absolute or climbs out of the assets folder.
-  std::optional<std::filesystem::path> Resolve(std::string_view path, std::string_view caller) const;
+  /// `from` names the place that refers to the path, for the message.
+  std::optional<std::filesystem::path> Resolve(std::string_view path, std::string_view caller,
+                                               std::string_view from = {}) const;
 
   /// The whole content of the file at an asset path that `owner` (an asset's path) names in its
   /// field `field`, or nothing with one error: "<caller>: <path> not found (for <owner>)", "... is

@@ -18,7 +18,7 @@ TovikGlobal* TovikGlobal::Instance() {
     for (const auto& asset : assets->LoadedAssets<TovikGlobal>()) found.push_back(asset.get());
   }
   // Assets live in no scene, so there is nothing to mark as surviving scene loads.
-  TovikGlobal* first = detail::PickSingleton(found);
+  TovikGlobal* first = detail::PickSingleton(found, " among the loaded assets");
   if (first) instance_ = engine::Ref<TovikGlobal>(first);
   return first;
 }

@@ -55,7 +55,7 @@ std::shared_ptr<Object> Assets::Import(const std::string& key, const TypeInfo& e
                expected.name + Referrer(from));
     return nullptr;
   }
-  auto file = Resolve(key, "Assets::Load()");
+  auto file = Resolve(key, "Assets::Load()", from);
   if (!file) return nullptr;
   std::error_code ec;
   if (!std::filesystem::exists(*file, ec)) {
@@ -88,15 +88,17 @@ Assets::~Assets() {
 Assets* Assets::Current() { return currentAssets; }
 void Assets::MakeCurrent() { currentAssets = this; }
 
-std::optional<std::filesystem::path> Assets::Resolve(std::string_view path, std::string_view caller) const {
+std::optional<std::filesystem::path> Assets::Resolve(std::string_view path, std::string_view caller,
+                                                     std::string_view from) const {
   std::filesystem::path relative = std::filesystem::path(path).lexically_normal();
   if (relative.empty()) {
-    Log::Error(std::string(caller) + ": an empty path names no file inside the assets folder");
+    Log::Error(std::string(caller) + ": an empty path names no file inside the assets folder" + Referrer(from));
     return std::nullopt;
   }
   bool escapes = relative.is_absolute() || *relative.begin() == "..";
   if (escapes) {
-    Log::Error(std::string(caller) + ": \"" + std::string(path) + "\" is not a path inside the assets folder");
+    Log::Error(std::string(caller) + ": \"" + std::string(path) + "\" is not a path inside the assets folder" +
+               Referrer(from));
     return std::nullopt;
   }
   return root_ / relative;
@@ -104,7 +106,7 @@ std::optional<std::filesystem::path> Assets::Resolve(std::string_view path, std:
 
 std::optional<std::string> Assets::ReadAssetFile(const std::string& path, std::string_view caller,
                                                std::string_view from) const {
-  auto file = Resolve(path, caller);
+  auto file = Resolve(path, caller, from);
   if (!file) return std::nullopt;
   std::string text;
   const FileReadResult read = ReadWholeFile(*file, text);
@@ -128,7 +130,7 @@ std::optional<Buffer> ReadOwnFile(const Assets& assets, std::string_view path, s
     Log::Error(std::string(caller) + ": " + std::string(owner) + " names no file in \"" + std::string(field) + "\"");
     return std::nullopt;
   }
-  auto file = assets.Resolve(path, caller);
+  auto file = assets.Resolve(path, caller, "for " + std::string(owner));
   if (!file) return std::nullopt;
   Buffer bytes;
   const FileReadResult read = ReadWholeFile(*file, bytes);

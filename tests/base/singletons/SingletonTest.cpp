@@ -81,7 +81,7 @@ TEST_F(SingletonLookup, LookupBeforeCreationWithTwoInstancesLogsEachAndRegisters
 TEST_F(SingletonLookup, NoInstanceLogsAndReturnsNullThenTheNextLookupSearchesAgain) {
   engine.GetScene();
   EXPECT_EQ(Service::Instance(), nullptr);
-  EXPECT_EQ(engine.Errors(), (std::vector<std::string>{"Can't find any instance of singleton Service"}));
+  EXPECT_EQ(engine.Errors(), (std::vector<std::string>{"Can't find any instance of singleton Service in the loaded scenes (SurvivesSceneLoads, Test)"}));
 
   engine::SceneObject* holder = engine.Create("Holder");
   Service* service = holder->AddComponent<Service>();

@@ -93,7 +93,8 @@ TEST_F(AssetLoading, BrokenFilesGiveOneErrorNamingFileAndPlace) {
       {"invalid JSON", "{\"objects\": [\n  {\"name\": \"A\",, }\n]}", "scenes/Broken.json is not valid JSON: line 2, column"},
       {"missing scene", nullptr, "scene \"Broken\" not found"},
       {"path outside the assets", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "kind": "../secret.json"}]}]})",
-       "\"../secret.json\" is not a path inside the assets folder"},
+       "\"../secret.json\" is not a path inside the assets folder (referred to from scenes/Broken.json at "
+       "/objects/0/components/0/kind)"},
       {"a number too large for any number type", R"({"objects": [{"name": "A", "layer": 1e999}]})",
        "scenes/Broken.json is not valid JSON: line 1, column 37 (byte 36): number overflow parsing '1e999'"},
       {"values nested too deeply", deep.c_str(),

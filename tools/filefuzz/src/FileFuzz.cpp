@@ -374,8 +374,14 @@ Result TryMutant(const fs::path& assets, const fs::path& dataFolder, const SeedF
   if (result.outcome == Outcome::Exception) return result;
   if (errors.empty()) return {Outcome::Loaded, {}};
   const std::string name = seed.kind == FileKind::SaveFile ? (dataFolder / seed.path).string() : seed.path;
+  // A scene that reads well but lacks what the game needs is named by the scene's name.
+  const std::string scene = fs::path(seed.path).stem().string();
   for (const std::string& line : errors) {
     if (line.find(name) != std::string::npos) return {Outcome::Located, line};
+    if (seed.kind == FileKind::Scene && line.find("in the loaded scenes (") != std::string::npos &&
+        line.find(scene) != std::string::npos) {
+      return {Outcome::Located, line};
+    }
   }
   return {Outcome::Unlocated, errors.front()};
 }
