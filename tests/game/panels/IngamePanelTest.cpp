@@ -119,4 +119,54 @@ TEST_F(IngamePanelProgress, TheBarsTweenIsPreparedPausedAndKept) {
   EXPECT_NEAR(bar->fill->FillAmount(), 0.7f, 1e-4f);
 }
 
+TEST_F(IngamePanelProgress, TheLevelsPacksShowAsDotsMarkedDoneCurrentAndAhead) {
+  Tovik::Base::UiManager& ui = Boot();
+  IngamePanel* panel = ui.ShowPanel<IngamePanel>();
+  ASSERT_NE(panel, nullptr);
+  const int held = static_cast<int>(panel->packDots.size());
+  struct Case {
+    const char* name;
+    int packs;
+    int pack;
+    int shown;
+    const char* marks;  // per shown dot: d done, c current, a ahead
+  };
+  const Case cases[] = {
+      {"three packs, the second in play", 3, 1, 3, "dca"},
+      {"three packs, the first", 3, 0, 3, "caa"},
+      {"past the list every dot is done", 3, 4, 3, "ddd"},
+      {"a lone pack needs no dots", 1, 0, 0, ""},
+      {"more packs than dots show the dots there are", held + 3, 0, held, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CentralBus::Raise(LevelStartEvent{{}, 7, c.packs});
+    ProgressEvent progress;
+    progress.pack = c.pack;
+    CentralBus::Raise(progress);
+    engine.Step(1);
+    EXPECT_EQ(panel->levelLabel->text, "LEVEL 7");
+    EXPECT_EQ(panel->PacksShown(), c.shown);
+    for (int i = 0; i < held; ++i) {
+      const engine::Image& dot = *panel->packDots[static_cast<std::size_t>(i)];
+      EXPECT_EQ(dot.Owner().ActiveSelf(), i < c.shown) << "dot " << i;
+      if (!c.marks || i >= c.shown) continue;
+      const glm::vec4 expected = c.marks[i] == 'd'   ? panel->dotDone
+                                 : c.marks[i] == 'c' ? panel->dotCurrent
+                                                     : panel->dotAhead;
+      EXPECT_EQ(dot.color, expected) << "dot " << i;
+    }
+  }
+}
+
+TEST_F(IngamePanelProgress, ANewLevelEmptiesTheBarAtOnce) {
+  Tovik::Base::UiManager& ui = Boot();
+  IngamePanel* panel = ui.ShowPanel<IngamePanel>();
+  Progress(1.0f);
+  engine.StepSeconds(0.3);
+  ASSERT_NEAR(Fill(*panel), 1.0f, 1e-4f);
+  CentralBus::Raise(LevelStartEvent{{}, 2, 2});
+  EXPECT_EQ(Fill(*panel), 0.0f) << "no glide back from the last level's full bar";
+}
+
 }  // namespace
