@@ -1,5 +1,5 @@
-// Helpers on transforms: finding a component on a named descendant, setting the layer of a whole
-// subtree and replacing one axis of the local scale.
+// Helpers on transforms: finding a component on a named descendant, setting the layer or the
+// renderers' sorting layer of a whole subtree and replacing one axis of the local scale.
 //
 // A child path is a name, or names joined by slashes ("Body/Wheel"), each naming a direct child of
 // the one before, starting below the given transform. Each step takes the first child of that name
@@ -35,6 +35,10 @@ T* Find(const engine::Transform& t, std::string_view name) {
 /// Sets the layer (0 to 31) of trans's object, then of each child's subtree in child order, depth
 /// first, inactive children included. A layer outside 0 to 31 is logged and changes nothing.
 void SetLayerRecursive(engine::Transform& trans, int layer);
+
+/// Sets the sorting layer of every mesh renderer on trans's object and its descendants to `name`,
+/// skipping objects that are not active (and what lies below them).
+void SetSortingLayerRecursive(engine::Transform& trans, std::string_view name);
 
 /// Replaces the x of the local scale, keeping y and z.
 void SetLocalScaleX(engine::Transform& trans, float localscaleX);

@@ -10,12 +10,14 @@
 // every submesh with the model's material, and submeshes past the end of a shorter list keep
 // theirs. castShadows puts the mesh into the light's shadow map; receiveShadows lets the shadow
 // map darken it. Disabled renderers, or ones on inactive objects, draw nothing. See-through draws
-// (materials that blend) come after every opaque mesh, within their sorting layer and order
-// (lower layers first, then lower orders) from far to near.
+// (materials that blend) come after every opaque mesh, by sorting layer (in the order of the
+// renderer's layer list, Renderer::SetSortingLayers), then by sorting order (lower first), then
+// from far to near.
 #pragma once
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/mesh/MeshSource.h"
@@ -33,8 +35,8 @@ class MeshRenderer : public MeshSource {
   std::vector<std::shared_ptr<Material>> materials;
   bool castShadows = true;
   bool receiveShadows = true;
-  int sortingLayer = 0;  // see-through draws of lower layers are drawn first (under the others)
-  int sortingOrder = 0;  // within a layer, lower orders are drawn first
+  std::string sortingLayer = "Default";  // the name of its sorting layer
+  int sortingOrder = 0;                  // within a layer, lower orders are drawn first
 
   std::shared_ptr<Mesh> SourceMesh() const override { return mesh; }
 

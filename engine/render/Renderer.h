@@ -20,6 +20,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -82,6 +83,14 @@ class Renderer : public WorldService {
   /// null when it has no context.
   static Renderer* Live();
 
+  /// The sorting layers in drawing order (see-through draws of earlier layers go under later
+  /// ones). A renderer's layer that is not in the list counts as "Default", which comes first
+  /// when the list does not name it. The list starts as {"Default"}.
+  void SetSortingLayers(std::vector<std::string> namesInDrawOrder);
+  const std::vector<std::string>& SortingLayers() const { return sortingLayers_; }
+  /// Where a layer of this name is drawn: its place in the list.
+  int SortingLayerRank(std::string_view name) const;
+
   /// Called by MeshRenderer and Light as they are enabled and disabled.
   void Track(MeshRenderer& renderer);
   void Untrack(MeshRenderer& renderer);
@@ -108,6 +117,7 @@ class Renderer : public WorldService {
   std::vector<Light*> lights_;
   std::vector<Camera*> cameras_;  // reused by RenderFrame
   std::shared_ptr<RenderTexture> activeTarget_;
+  std::vector<std::string> sortingLayers_{"Default"};
   std::shared_ptr<const void> contextLife_;
   GlApi api_ = GlApi::DesktopCore33;
   RenderStats lastStats_;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace Tovik::Base::TransformExtensions {
 namespace {
@@ -47,6 +48,13 @@ void SetLayerRecursive(engine::Transform& trans, int layer) {
     return;
   }
   SetLayerBelow(trans.Owner(), layer);
+}
+
+void SetSortingLayerRecursive(engine::Transform& trans, std::string_view name) {
+  engine::SceneObject& object = trans.Owner();
+  if (!object.ActiveInHierarchy()) return;
+  for (engine::MeshRenderer* r : object.GetComponents<engine::MeshRenderer>()) r->sortingLayer = std::string(name);
+  for (const auto& child : object.Children()) SetSortingLayerRecursive(child->GetTransform(), name);
 }
 
 void SetLocalScaleX(engine::Transform& trans, float localscaleX) {

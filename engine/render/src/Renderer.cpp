@@ -680,6 +680,19 @@ void Renderer::SetActiveTarget(std::shared_ptr<RenderTexture> target) {
   glViewport(0, 0, Screen::Width(), Screen::Height());
 }
 
+void Renderer::SetSortingLayers(std::vector<std::string> namesInDrawOrder) {
+  sortingLayers_ = std::move(namesInDrawOrder);
+}
+
+int Renderer::SortingLayerRank(std::string_view name) const {
+  int fallback = -1;
+  for (std::size_t i = 0; i < sortingLayers_.size(); ++i) {
+    if (sortingLayers_[i] == name) return static_cast<int>(i);
+    if (sortingLayers_[i] == "Default") fallback = static_cast<int>(i);
+  }
+  return fallback;
+}
+
 void Renderer::Track(MeshRenderer& renderer) {
   if (std::find(meshRenderers_.begin(), meshRenderers_.end(), &renderer) == meshRenderers_.end())
     meshRenderers_.push_back(&renderer);
@@ -916,7 +929,8 @@ void Renderer::RenderCamera(Camera& camera) {
                               reinterpret_cast<std::uintptr_t>(r.mesh.get()), gpu.opaque.size()});
       } else {
         const glm::vec4 centre = frame.view * glm::vec4(v.bounds.Center(), 1.0f);
-        gpu.seeThrough.push_back({&v, draw, r.sortingLayer, r.sortingOrder, centre.z, gpu.seeThrough.size()});
+        gpu.seeThrough.push_back(
+            {&v, draw, SortingLayerRank(r.sortingLayer), r.sortingOrder, centre.z, gpu.seeThrough.size()});
       }
     }
   }

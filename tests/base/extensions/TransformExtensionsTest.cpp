@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/extensions/TransformExtensions.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/testing/TestEngine.h"
 
 namespace {
@@ -97,6 +98,20 @@ TEST_F(TransformHelpers, SetLocalScaleXKeepsYAndZ) {
   body->GetTransform().SetLocalScale({2.0f, 3.0f, 4.0f});
   Transforms::SetLocalScaleX(body->GetTransform(), -0.5f);
   EXPECT_EQ(body->GetTransform().LocalScale(), glm::vec3(-0.5f, 3.0f, 4.0f));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TransformHelpers, SetSortingLayerRecursiveReachesOnlyRenderersOnActiveObjects) {
+  auto* onBody = body->AddComponent<engine::MeshRenderer>();
+  auto* onBolt = bolt->AddComponent<engine::MeshRenderer>();
+  auto* onSpare = spare->AddComponent<engine::MeshRenderer>();
+  Transforms::SetSortingLayerRecursive(car->GetTransform(), "Front");
+  EXPECT_EQ(onBody->sortingLayer, "Front");
+  EXPECT_EQ(onSpare->sortingLayer, "Default") << "the spare is inactive";
+  EXPECT_EQ(onBolt->sortingLayer, "Default") << "below an inactive object";
 }
 
 }  // namespace

@@ -25,14 +25,21 @@ class TwoWorlds : public ::testing::Test {
   }
   void TearDown() override {
     if (drawing) drawing->DetachContext();
+    engine_.reset();
+  }
+  // The test's engine; it outlives the test body, so that TearDown can detach its renderer.
+  TestEngine& MakeEngine() {
+    engine_ = std::make_unique<TestEngine>();
+    return *engine_;
   }
 
   std::unique_ptr<Window> window;
   Renderer* drawing = nullptr;
+  std::unique_ptr<TestEngine> engine_;
 };
 
 TEST_F(TwoWorlds, OnlyTheWorldWithAContextMakesGlObjectsAndEachKeepsItsOwnActiveTarget) {
-  TestEngine engine;  // its world is current and stays the one with the context
+  TestEngine& engine = MakeEngine();  // its world is current and stays the one with the context
   World& withContext = engine.GetWorld();
   drawing = &withContext.Service<Renderer>();
   drawing->AttachContext(window->Api());
@@ -61,7 +68,7 @@ TEST_F(TwoWorlds, OnlyTheWorldWithAContextMakesGlObjectsAndEachKeepsItsOwnActive
 }
 
 TEST_F(TwoWorlds, ATextureOutlivingItsContextFreesNothing) {
-  TestEngine engine;
+  TestEngine& engine = MakeEngine();
   drawing = &engine.GetWorld().Service<Renderer>();
   drawing->AttachContext(window->Api());
   auto target = std::make_unique<RenderTexture>(8, 8);
@@ -73,7 +80,7 @@ TEST_F(TwoWorlds, ATextureOutlivingItsContextFreesNothing) {
 }
 
 TEST_F(TwoWorlds, AFrameDrawsTheShadowMapOnceAndEachMeshAndMaterialInOneCallPerCamera) {
-  TestEngine engine;
+  TestEngine& engine = MakeEngine();
   drawing = &engine.GetWorld().Service<Renderer>();
   drawing->AttachContext(window->Api());
   Assets& assets = engine.GetAssets();
@@ -106,6 +113,54 @@ TEST_F(TwoWorlds, AFrameDrawsTheShadowMapOnceAndEachMeshAndMaterialInOneCallPerC
   behind->SetEnabled(false);
   engine.Step(1);
   EXPECT_EQ(drawing->Stats().culled, 0) << "a disabled renderer leaves the list";
+}
+
+TEST_F(TwoWorlds, SeeThroughDrawsFollowSortingLayersThenOrderThenDistance) {
+  TestEngine& engine = MakeEngine();
+  drawing = &engine.GetWorld().Service<Renderer>();
+  drawing->AttachContext(window->Api());
+  Assets& assets = engine.GetAssets();
+  auto glass = [&](const char* name, glm::vec4 colour, float z) {
+    auto material = assets.Load<Material>("materials/unlitWhite.json")->Clone();
+    material->color = colour;
+    material->blend = BlendMode::Alpha;
+    auto* r = engine.Create(name)->AddComponent<MeshRenderer>();
+    r->mesh = assets.Load<Mesh>("meshes/box.json");
+    r->SetSharedMaterial(material);
+    r->GetTransform().SetPosition({0, 0, z});
+    return r;
+  };
+  MeshRenderer* nearRed = glass("Near", {1, 0, 0, 0.7f}, 0.0f);
+  MeshRenderer* farBlue = glass("Far", {0, 0, 1, 0.7f}, 3.0f);
+  SceneObject* eye = engine.Create("Camera");
+  eye->GetTransform().SetPosition({0, 0, -5});
+  auto* camera = eye->AddComponent<Camera>();
+  camera->clearColor = {0, 0, 0, 1};
+  camera->targetTexture = std::make_shared<RenderTexture>(32, 32);
+  auto centre = [&] {
+    engine.Step(1);
+    RenderTexture::SetActive(camera->targetTexture);
+    Picture picture(32, 32);
+    EXPECT_TRUE(picture.ReadPixels(0, 0, 32, 32));
+    RenderTexture::SetActive(nullptr);
+    return picture.Pixel(16, 16);
+  };
+  // One layer: far to near, so the near red one is laid last and shows most.
+  glm::vec4 c = centre();
+  EXPECT_GT(c.r, c.b);
+  // The far one in a later layer goes on top of the near one.
+  drawing->SetSortingLayers({"Default", "Front"});
+  farBlue->sortingLayer = "Front";
+  c = centre();
+  EXPECT_GT(c.b, c.r);
+  // Within one layer a higher order goes on top, whatever the distance.
+  farBlue->sortingLayer = "Default";
+  farBlue->sortingOrder = 1;
+  c = centre();
+  EXPECT_GT(c.b, c.r);
+  nearRed->sortingOrder = 2;
+  c = centre();
+  EXPECT_GT(c.r, c.b);
 }
 
 }  // namespace
