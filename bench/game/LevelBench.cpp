@@ -113,6 +113,8 @@ void BM_LoadLevel(benchmark::State& state) {
     engine->LoadSceneJson(json, "Level");
     engine->Step(1);
     state.PauseTiming();
+    state.counters["items"] = static_cast<double>(engine->GetWorld().FindObject("Items")->Children().size());
+    state.counters["errors"] = static_cast<double>(engine->Errors().size());
     engine.reset();
     state.ResumeTiming();
   }
