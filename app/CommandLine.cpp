@@ -20,7 +20,7 @@ std::string Usage() {
          "  --seed N          seed of the global random generator\n"
          "  --screenshot FILE write a PNG of the last frame to FILE (headless: drawn off-screen)\n"
          "  --size WxH        window or picture size in pixels (default: 540x960)\n"
-         "  --merge tap|drag  how items are merged in this run (default: the tuning value)\n"
+         "  --merge tap|drag  how items are merged in this run (default: the player's setting, else the tuning value)\n"
          "  --autoplay        a bot plays: it taps pairs that merge and the next button\n"
          "  --save-dir DIR    keep the save file and screenshots in DIR (default: the user's data folder)\n"
          "  --check-levels    prove that every level can be played to its end; exit 1 naming any that cannot\n"

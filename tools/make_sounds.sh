@@ -8,7 +8,8 @@
 # levelled to the same loudness: its loudest 50 ms are brought to kTargetRmsDb, unless that would
 # push its peak over kCeilingDb, and it is written as Ogg Vorbis. The last step prints each file's
 # length, RMS and peak as `sox FILE -n stat` measures them. The output is the same on every run
-# of the same sox, so the committed files change only when a recipe does.
+# of the same sox (sample for sample once decoded; the Ogg files also differ in their random
+# stream serial numbers), so the committed sounds change only when a recipe does.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -16,6 +17,9 @@ out="${1:-$here/../assets/sounds}"
 mkdir -p "$out"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+
+# No dither: the same recipe gives the same samples on every run.
+export SOX_OPTS="--no-dither"
 
 readonly kRate=44100
 readonly kTargetRmsDb=-17   # loudest 50 ms window, dBFS
