@@ -68,8 +68,8 @@ struct PlayingSound {
   SoundId id;
   std::shared_ptr<const AudioClip> clip;
   SoundSettings settings;
-  float gain = 0.0f;        // what the device hears: volume x group volume, 0 when muted
-  double startTime = 0.0;   // unscaled game time at which it started
+  float gain = 0.0f;       // what the device hears: volume x group volume, 0 when muted
+  double startTime = 0.0;  // unscaled game time at which it started
 };
 
 class Audio : public WorldService {

@@ -32,7 +32,8 @@ class AudioClip : public DataAsset {
   /// Reads and decodes an Ogg Vorbis file; `label` names it in the error (its asset path).
   static Decoded DecodeOggFile(const std::filesystem::path& file, const std::string& label);
   /// A clip made from samples in code (tests, generated tones); `channels` is 1 or 2.
-  static std::shared_ptr<AudioClip> FromSamples(std::vector<std::int16_t> samples, int channels, int sampleRate);
+  static std::shared_ptr<AudioClip> FromSamples(std::vector<std::int16_t> samples, int channels,
+                                                int sampleRate);
 
   /// Interleaved samples, `Channels()` per frame.
   const std::vector<std::int16_t>& Samples() const { return samples_; }

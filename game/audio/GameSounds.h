@@ -32,12 +32,12 @@ class GameSounds : public engine::Component {
   std::shared_ptr<engine::AudioClip> button;
   std::shared_ptr<engine::AudioClip> coins;
 
-  float volume = 0.8f;              // of every sound, 0 to 1
-  float mergePitchStep = 1.0595f;   // pitch ratio from one merge of a chain to the next (a semitone)
-  int mergePitchSteps = 7;          // the highest step of a chain
-  float mergeChainSeconds = 1.5f;   // a merge within this time of the last one climbs a step
-  float levelDoneDelay = 0.9f;      // seconds from the level's end to its sound
-  float coinsGapSeconds = 0.07f;    // the shortest time between two coin sounds
+  float volume = 0.8f;             // of every sound, 0 to 1
+  float mergePitchStep = 1.0595f;  // pitch ratio from one merge of a chain to the next (a semitone)
+  int mergePitchSteps = 7;         // the highest step of a chain
+  float mergeChainSeconds = 1.5f;  // a merge within this time of the last one climbs a step
+  float levelDoneDelay = 0.9f;     // seconds from the level's end to its sound
+  float coinsGapSeconds = 0.07f;   // the shortest time between two coin sounds
 
   /// The pitch step the last merge played at (0 for the first of a chain).
   int MergeStep() const { return mergeStep_; }

@@ -74,7 +74,8 @@ class SettingsPanel : public Tovik::Base::BasePanel {
   /// The merge mode the merge row shows: the player's, or else the tuning value.
   GameplayVars::Merge ShownMergeMode(const PlayerSettings& settings) const;
   void Refresh();
-  void ShowValue(const engine::Ref<engine::Button>& button, const engine::Ref<engine::Text>& value, bool on) const;
+  void ShowValue(const engine::Ref<engine::Button>& button, const engine::Ref<engine::Text>& value,
+                 bool on) const;
   void HoldTouches(bool hold);
 
   std::vector<engine::Ref<engine::FingerSelector>> heldSelectors_;

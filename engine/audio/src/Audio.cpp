@@ -66,7 +66,8 @@ SoundId Audio::Play(const std::shared_ptr<const AudioClip>& clip, const SoundSet
   return id;
 }
 
-SoundId Audio::PlayOneShot(const std::shared_ptr<const AudioClip>& clip, float volume, float pitch, AudioGroup group) {
+SoundId Audio::PlayOneShot(const std::shared_ptr<const AudioClip>& clip, float volume, float pitch,
+                           AudioGroup group) {
   return Play(clip, {volume, pitch, false, group});
 }
 
@@ -88,7 +89,8 @@ Audio::Slot* Audio::FreeSlot() {
   Slot* oldest = nullptr;
   for (Slot& slot : slots_) {
     if (slot.voice == 0) return &slot;
-    if (!slot.sound.settings.loop && (!oldest || slot.sound.startTime < oldest->sound.startTime)) oldest = &slot;
+    if (!slot.sound.settings.loop && (!oldest || slot.sound.startTime < oldest->sound.startTime))
+      oldest = &slot;
   }
   if (oldest) Release(*oldest);
   return oldest;

@@ -27,7 +27,9 @@ AudioDevice::VoiceId LoopbackAudioDevice::Start(const std::shared_ptr<const Audi
   return device_->Start(clip, settings);
 }
 
-void LoopbackAudioDevice::Change(VoiceId voice, const VoiceSettings& settings) { device_->Change(voice, settings); }
+void LoopbackAudioDevice::Change(VoiceId voice, const VoiceSettings& settings) {
+  device_->Change(voice, settings);
+}
 
 void LoopbackAudioDevice::Stop(VoiceId voice) { device_->Stop(voice); }
 

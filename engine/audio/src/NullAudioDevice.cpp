@@ -39,7 +39,8 @@ class NullAudioDevice : public AudioDevice {
     if (paused_ || seconds <= 0) return;
     for (Voice& voice : voices_) {
       voice.position += seconds * std::max(voice.settings.pitch, 0.01f);
-      if (voice.settings.loop && voice.duration > 0) voice.position = std::fmod(voice.position, voice.duration);
+      if (voice.settings.loop && voice.duration > 0)
+        voice.position = std::fmod(voice.position, voice.duration);
     }
     std::erase_if(voices_, [](const Voice& v) { return !v.settings.loop && v.position >= v.duration; });
   }

@@ -56,9 +56,10 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenLoopback(int sampleRate, std::st
     why = "this OpenAL has no ALC_SOFT_loopback";
     return nullptr;
   }
-  auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-  auto supported =
-      reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
+  auto open =
+      reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  auto supported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
+      alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
   if (!open || !supported || !alcGetProcAddress(nullptr, "alcRenderSamplesSOFT")) {
     why = "this OpenAL lacks the loopback functions";
     return nullptr;
@@ -73,8 +74,13 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenLoopback(int sampleRate, std::st
     alcCloseDevice(device);
     return nullptr;
   }
-  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                               ALC_FREQUENCY, sampleRate, 0};
+  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                               ALC_STEREO_SOFT,
+                               ALC_FORMAT_TYPE_SOFT,
+                               ALC_FLOAT_SOFT,
+                               ALC_FREQUENCY,
+                               sampleRate,
+                               0};
   ALCcontext* context = alcCreateContext(device, attributes);
   if (!context) {
     why = "OpenAL could not make a loopback context (" + AlcError(device) + ")";
@@ -152,7 +158,8 @@ void OpenAlDevice::Apply(unsigned source, const VoiceSettings& settings) const {
   alSourcei(source, AL_LOOPING, settings.loop ? AL_TRUE : AL_FALSE);
 }
 
-AudioDevice::VoiceId OpenAlDevice::Start(const std::shared_ptr<const AudioClip>& clip, const VoiceSettings& settings) {
+AudioDevice::VoiceId OpenAlDevice::Start(const std::shared_ptr<const AudioClip>& clip,
+                                         const VoiceSettings& settings) {
   if (!clip || clip->Frames() == 0) return 0;
   Bind();
   const ALuint buffer = BufferOf(clip);

@@ -6,12 +6,12 @@
 // into one AL buffer on first use and kept for the device's life. Main thread only.
 #pragma once
 
+#include <AL/alc.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <AL/alc.h>
 
 #include "engine/audio/AudioDevice.h"
 
@@ -39,7 +39,7 @@ class OpenAlDevice : public AudioDevice {
  private:
   struct Voice {
     unsigned source = 0;
-    VoiceId id = 0;          // 0: free
+    VoiceId id = 0;  // 0: free
     bool pausedByUs = false;
   };
   struct Buffer {

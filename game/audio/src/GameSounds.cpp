@@ -44,13 +44,15 @@ void GameSounds::OnStart() {
   subscribed_ = true;
   // The panels' buttons all click through the world's UI runner, which the game's canvas made.
   if (engine::World* world = Owner().GetWorld()) {
-    if (auto* ui = world->FindService<engine::UiRunner>()) ui->onButtonClicked.AddListener(this, &GameSounds::ButtonClicked);
+    if (auto* ui = world->FindService<engine::UiRunner>())
+      ui->onButtonClicked.AddListener(this, &GameSounds::ButtonClicked);
   }
 }
 
 void GameSounds::OnDestroy() {
   if (engine::World* world = Owner().GetWorld()) {
-    if (auto* ui = world->FindService<engine::UiRunner>()) ui->onButtonClicked.RemoveListener(this, &GameSounds::ButtonClicked);
+    if (auto* ui = world->FindService<engine::UiRunner>())
+      ui->onButtonClicked.RemoveListener(this, &GameSounds::ButtonClicked);
   }
   if (!subscribed_) return;
   CentralBus::Unsubscribe<ItemPickEvent>({this, &GameSounds::ItemPicked}, 0);
@@ -78,7 +80,8 @@ double GameSounds::Now() const {
 
 void GameSounds::Play(const std::shared_ptr<engine::AudioClip>& clip, float pitch) {
   if (!soundOn_ || !clip) return;
-  if (engine::World* world = Owner().GetWorld()) world->Service<engine::Audio>().PlayOneShot(clip, volume, pitch);
+  if (engine::World* world = Owner().GetWorld())
+    world->Service<engine::Audio>().PlayOneShot(clip, volume, pitch);
 }
 
 engine::Routine GameSounds::PlayLater(std::shared_ptr<engine::AudioClip> clip, double seconds) {

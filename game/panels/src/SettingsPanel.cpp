@@ -1,11 +1,11 @@
 #include "game/panels/SettingsPanel.h"
 
 #include "base/ui/UiManager.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/touch/FingerSelector.h"
-#include "engine/assets/Assets.h"
 #include "game/save/SaveGameManager.h"
 
 void SettingsPanel::Describe(engine::TypeBuilder<SettingsPanel>& type) {
@@ -97,8 +97,9 @@ void SettingsPanel::ToggleReducedMotion() {
 
 void SettingsPanel::ToggleMergeMode() {
   PlayerSettings settings = Current();
-  settings.merge = ShownMergeMode(settings) == GameplayVars::Merge::DragNDrop ? PlayerSettings::MergeChoice::Tap
-                                                                              : PlayerSettings::MergeChoice::DragNDrop;
+  settings.merge = ShownMergeMode(settings) == GameplayVars::Merge::DragNDrop
+                       ? PlayerSettings::MergeChoice::Tap
+                       : PlayerSettings::MergeChoice::DragNDrop;
   Change(settings);
 }
 
@@ -118,8 +119,8 @@ GameplayVars::Merge SettingsPanel::ShownMergeMode(const PlayerSettings& settings
   return variables ? variables->gameplay.merge : GameplayVars::Merge::Tap;
 }
 
-void SettingsPanel::ShowValue(const engine::Ref<engine::Button>& button, const engine::Ref<engine::Text>& value,
-                              bool on) const {
+void SettingsPanel::ShowValue(const engine::Ref<engine::Button>& button,
+                              const engine::Ref<engine::Text>& value, bool on) const {
   if (engine::Text* text = value.Get()) text->text = on ? onText : offText;
   if (engine::Button* b = button.Get()) {
     if (engine::UiGraphic* pill = b->TargetGraphic()) pill->color = on ? onColor : offColor;

@@ -48,7 +48,8 @@ TEST(AudioClip, AFileThatIsNotASoundGivesNoClipAndSaysWhichFileAndWhy) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     const std::string label = std::string("sounds/") + c.file;
-    const engine::AudioClip::Decoded decoded = engine::AudioClip::DecodeOggFile(std::string(kData) + c.file, label);
+    const engine::AudioClip::Decoded decoded =
+        engine::AudioClip::DecodeOggFile(std::string(kData) + c.file, label);
     EXPECT_EQ(decoded.clip, nullptr);
     EXPECT_EQ(decoded.error.rfind(label + ": ", 0), 0u) << decoded.error;
     EXPECT_NE(decoded.error.find(c.reason), std::string::npos) << decoded.error;

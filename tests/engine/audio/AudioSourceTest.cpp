@@ -12,8 +12,8 @@
 namespace {
 
 std::shared_ptr<engine::AudioClip> Seconds(double seconds) {
-  return engine::AudioClip::FromSamples(std::vector<std::int16_t>(static_cast<std::size_t>(seconds * 8000), 0), 1,
-                                        8000);
+  return engine::AudioClip::FromSamples(
+      std::vector<std::int16_t>(static_cast<std::size_t>(seconds * 8000), 0), 1, 8000);
 }
 
 class AudioSources : public ::testing::Test {

@@ -29,9 +29,11 @@ using Tovik::Base::CentralBus;
 constexpr int kRate = 48000;
 
 // The first mixed frame at or after `from` whose loudness passes `threshold`, or none.
-std::optional<std::size_t> FirstSound(const engine::LoopbackAudioDevice& mix, std::size_t from, float threshold) {
+std::optional<std::size_t> FirstSound(const engine::LoopbackAudioDevice& mix, std::size_t from,
+                                      float threshold) {
   for (std::size_t frame = from; frame < mix.MixedFrames(); ++frame) {
-    if (std::abs(mix.Mix()[frame * 2]) > threshold || std::abs(mix.Mix()[frame * 2 + 1]) > threshold) return frame;
+    if (std::abs(mix.Mix()[frame * 2]) > threshold || std::abs(mix.Mix()[frame * 2 + 1]) > threshold)
+      return frame;
   }
   return std::nullopt;
 }
@@ -170,9 +172,9 @@ TEST_F(GameSoundsAlone, AMissingOrDamagedClipIsALocatedErrorAndTheGamePlaysOnInS
     ASSERT_NE(sounds, nullptr);
     const std::vector<std::string> errors = engine.Errors();
     ASSERT_FALSE(errors.empty());
-    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
-                            [&](const std::string& e) { return e.find(clip) != std::string::npos; }))
-        << errors[0];
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const std::string& e) {
+      return e.find(clip) != std::string::npos;
+    })) << errors[0];
     CentralBus::Raise(MergeEvent{});
     engine.Step(3);
     EXPECT_TRUE(engine.GetWorld().Service<engine::Audio>().Playing().empty());

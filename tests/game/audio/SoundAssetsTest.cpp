@@ -10,7 +10,8 @@
 
 namespace {
 
-const char* const kSounds[] = {"pick", "drop", "merge", "wrong", "snap", "complete", "level", "button", "coins"};
+const char* const kSounds[] = {"pick",     "drop",  "merge",  "wrong", "snap",
+                               "complete", "level", "button", "coins"};
 
 // The loudness of the loudest 50 ms of the clip, in dB below full scale (RMS).
 double LoudestWindowDb(const engine::AudioClip& clip) {
@@ -39,7 +40,8 @@ TEST(GameSoundFiles, EveryOneIsShortSoftInItsAttackAndAsLoudAsTheOthers) {
   for (const char* name : kSounds) {
     SCOPED_TRACE(name);
     const std::string file = std::string(name) + ".ogg";
-    const engine::AudioClip::Decoded decoded = engine::AudioClip::DecodeOggFile(root / file, "sounds/" + file);
+    const engine::AudioClip::Decoded decoded =
+        engine::AudioClip::DecodeOggFile(root / file, "sounds/" + file);
     ASSERT_NE(decoded.clip, nullptr) << decoded.error;
     const engine::AudioClip& clip = *decoded.clip;
     EXPECT_LE(clip.Duration(), 2.0);
@@ -49,7 +51,8 @@ TEST(GameSoundFiles, EveryOneIsShortSoftInItsAttackAndAsLoudAsTheOthers) {
     const int peak = PeakOf(clip, 0, clip.Samples().size());
     EXPECT_LT(peak, 32000) << "no clipping";
     // A soft attack: the first millisecond stays well under the sound's peak.
-    EXPECT_LT(PeakOf(clip, 0, static_cast<std::size_t>(clip.SampleRate() / 1000) * clip.Channels()), peak / 2);
+    EXPECT_LT(PeakOf(clip, 0, static_cast<std::size_t>(clip.SampleRate() / 1000) * clip.Channels()),
+              peak / 2);
   }
   EXPECT_LE(loudest - quietest, 3.0) << "the loudest 50 ms of each sound lie within 3 dB";
 }

@@ -81,8 +81,8 @@ TEST_F(SettingsPanelPlay, EachRowFlipsItsSettingAndShowsTheNewValue) {
 TEST_F(SettingsPanelPlay, WhileItIsOpenTouchesPickNoItemAndDoneGivesThemBack) {
   SettingsPanel* panel = OpenFromTheGear();
   ASSERT_NE(panel, nullptr);
-  engine::FingerSelector* selector = engine.GetWorld().FindComponents<engine::FingerSelector>(
-      engine::FindMode::IncludeInactive)[0];
+  engine::FingerSelector* selector =
+      engine.GetWorld().FindComponents<engine::FingerSelector>(engine::FindMode::IncludeInactive)[0];
   EXPECT_FALSE(selector->Enabled());
   TapOn(panel->closeButton->Owner());
   EXPECT_FALSE(panel->Owner().ActiveSelf());
@@ -112,7 +112,8 @@ TEST_F(SettingsPanelPlay, ThePanelIsClearOnAPhoneScreen) {
   };
   EXPECT_TRUE(near(at(60, 300), {0.98f, 0.96f, 0.9f})) << "the card";
   EXPECT_LT(at(20, 300).b, 0.4f) << "the game is dimmed around the card";
-  EXPECT_TRUE(near(at(338, 647), {0.3f, 0.75f, 0.35f})) << "sound is on: " << at(338, 647).r << ", " << at(338, 647).g << ", " << at(338, 647).b;
+  EXPECT_TRUE(near(at(338, 647), {0.3f, 0.75f, 0.35f}))
+      << "sound is on: " << at(338, 647).r << ", " << at(338, 647).g << ", " << at(338, 647).b;
   EXPECT_TRUE(near(at(338, 552), {0.62f, 0.64f, 0.7f})) << "vibration was turned off";
 }
 

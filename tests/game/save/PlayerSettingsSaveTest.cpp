@@ -131,7 +131,8 @@ TEST_F(PlayerSettingsSave, AnOlderOrDamagedSettingsEntryKeepsTheLevelAndFallsBac
   EXPECT_EQ(manager->Level(), 6);
   EXPECT_FALSE(manager->Settings().sound);
   EXPECT_TRUE(manager->Settings().vibration) << "an unreadable field keeps its default";
-  EXPECT_EQ(manager->Settings().merge, PlayerSettings::MergeChoice::Tuning) << "a missing field keeps its default";
+  EXPECT_EQ(manager->Settings().merge, PlayerSettings::MergeChoice::Tuning)
+      << "a missing field keeps its default";
   ASSERT_EQ(engine.Errors().size(), 1u);
   EXPECT_NE(engine.Errors()[0].find("savegame.json"), std::string::npos) << engine.Errors()[0];
 }

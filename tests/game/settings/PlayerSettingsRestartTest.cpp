@@ -42,7 +42,8 @@ class SettingsAcrossARestart : public ::testing::Test {
     const std::string text = SaveText();
     const std::size_t begin = text.find("\"SaveData100\"");
     const std::size_t end = text.find("\n  }", begin);
-    return begin == std::string::npos || end == std::string::npos ? std::string() : text.substr(begin, end + 4 - begin);
+    return begin == std::string::npos || end == std::string::npos ? std::string()
+                                                                  : text.substr(begin, end + 4 - begin);
   }
 
   // One run of the game: the scene, `play` on its first second, then the app quits.
@@ -94,9 +95,11 @@ TEST_F(SettingsAcrossARestart, TheCommandLinesMergeModeWinsForOneRunAndChangesNo
     settings.merge = PlayerSettings::MergeChoice::DragNDrop;
     SaveGameManager::Instance()->SetSettings(settings);
   });
-  Run([](engine::TestEngine&) {
-    EXPECT_EQ(Main::Instance()->Variables()->gameplay.MergeMode(), GameplayVars::Merge::Tap);
-  }, GameplayVars::Merge::Tap);
+  Run(
+      [](engine::TestEngine&) {
+        EXPECT_EQ(Main::Instance()->Variables()->gameplay.MergeMode(), GameplayVars::Merge::Tap);
+      },
+      GameplayVars::Merge::Tap);
   Run([](engine::TestEngine&) {
     EXPECT_EQ(SaveGameManager::Instance()->Settings().merge, PlayerSettings::MergeChoice::DragNDrop);
     EXPECT_EQ(Main::Instance()->Variables()->gameplay.MergeMode(), GameplayVars::Merge::DragNDrop);
