@@ -9,7 +9,8 @@
 //   "screen"      the screen's width and height in pixels;
 //   "items"       every unfinished item of the level in play: its object's name, its screen point
 //                 ("x", "y": pixels, origin bottom-left) where a ray from the camera meets it
-//                 first (none when it is hidden or off the screen's free part), and "atRest";
+//                 first (none when it is hidden or off the screen's free part), "atRest" and
+//                 "selected";
 //   "pairs"       index pairs of items that are both in sight and at rest and can merge, the
 //                 ones whose merge leaves a level that can still end first, the item to pick first
 //                 first in each pair.

@@ -2,7 +2,7 @@
 // playwright-core as a phone: 390 x 844 CSS pixels, device pixel ratio 3, touch.
 //
 // It plays level 1 by tapping pairs of items where the game's "play" probe says they are on the
-// screen, sees the first merge happen, finishes the level, reloads the page and finds level 2
+// screen, sees the first merge happen and the sound start with the first touch, finishes the level, reloads the page and finds level 2
 // kept in the browser's storage, with no error on the console all the while. Then it measures
 // the frames of the largest level at device pixel ratios 1 and 3 and writes a report with them
 // and the sizes of the site's files. Artefacts, in the output folder: browser-phone-level1.png,
@@ -117,17 +117,27 @@ async function tap(page, play, point) {
 
 const settled = (play) => play.playing && !play.merging && play.items.length > 0;
 
-// One move: taps the first pair the probe offers, first item first, and waits until a merge
-// starts or the items change. True when a merge was seen.
+// One move, as a player makes it in tap mode: taps off a selection left over (by a tap that
+// missed, say), taps the first item of the first pair the probe offers unless it is selected
+// already, then the second, and waits until a merge starts or the items change. True when a
+// merge was seen.
 async function mergeAPair(page, play) {
   const [i, j] = play.pairs[0];
   const first = play.items[i];
   const second = play.items[j];
-  await tap(page, play, first);
-  await sleep(400);
+  for (const [k, item] of play.items.entries()) {
+    if (k !== i && item.selected && item.x !== undefined) {
+      await tap(page, play, item);
+      await sleep(400);
+    }
+  }
+  if (!first.selected) {
+    await tap(page, play, first);
+    await sleep(400);
+  }
   await tap(page, play, second);
   const names = JSON.stringify(play.items.map((item) => item.name));
-  const end = Date.now() + 10000;
+  const end = Date.now() + 6000;
   while (Date.now() < end) {
     const now = await probe(page, 'play');
     if (now.merging || now.done || JSON.stringify(now.items.map((item) => item.name)) !== names) {
@@ -138,6 +148,20 @@ async function mergeAPair(page, play) {
   }
   log(`the taps on ${first.name} and ${second.name} started no merge`);
   return false;
+}
+
+const audioStates = (page) => page.evaluate(() => (window.merge3dAudioStates ? window.merge3dAudioStates() : []));
+
+// The game's audio runs once the player has touched the page.
+async function expectSoundStarted(page) {
+  const end = Date.now() + 10000;
+  let states = [];
+  while (Date.now() < end) {
+    states = await audioStates(page);
+    if (states.length > 0 && states.every((state) => state === 'running')) return states;
+    await sleep(200);
+  }
+  fail(`the sound did not start with the first touches: audio contexts ${JSON.stringify(states)}`);
 }
 
 async function playLevelOne(page) {
@@ -151,8 +175,16 @@ async function playLevelOne(page) {
       await sleep(250);
       continue;
     }
+    if (merges === 0 && misses === 0) {
+      // A phone's browser holds the sound back until the player's first touch; headless chromium
+      // may not, so what it says before the touch is only logged.
+      const before = await audioStates(page);
+      if (before.length === 0) fail('the game made no audio context');
+      log(`before the first touch the audio contexts are ${JSON.stringify(before)}`);
+    }
     if (await mergeAPair(page, play)) {
       merges += 1;
+      if (merges === 1) log(`the first merge is seen; the audio contexts are ${JSON.stringify(await expectSoundStarted(page))}`);
     } else if (++misses > 8) {
       fail('eight moves started no merge: the taps do not reach the items');
     }

@@ -96,7 +96,7 @@ std::string PlayProbe::Report(engine::World& world) {
       const bool atRest = item->IsInPlay() && body && glm::length(body->Velocity()) < kRestSpeed;
       const std::optional<glm::vec2> at = item->IsInPlay() ? PickPoint(*item) : std::nullopt;
       seen.push_back({item, at, atRest});
-      nlohmann::json entry = {{"name", item->Owner().Name()}, {"atRest", atRest}};
+      nlohmann::json entry = {{"name", item->Owner().Name()}, {"atRest", atRest}, {"selected", item->IsSelected()}};
       if (at) {
         entry["x"] = at->x;
         entry["y"] = at->y;

@@ -73,6 +73,10 @@ Module.preRun.push(function () {
     }
   }
   events.forEach(function (name) { document.addEventListener(name, resume, true); });
+  // The state of each ("suspended", "running"), for a driver of the page such as the browser test.
+  window.merge3dAudioStates = function () {
+    return contexts.map(function (context) { return context.state; });
+  };
 })();
 
 // The probes (engine/platform/Probes.h), for a driver of the page such as the browser test.
