@@ -8,7 +8,8 @@
 // are). Key repeats are dropped (a held key is one press), as are the mouse events SDL makes up
 // from touches and the touches it makes up from the mouse, since the input state turns both kinds
 // into fingers itself. A window size change sets engine::Screen to the new drawable size before
-// later events are converted. Going to the background lets go of everything held. Main thread only.
+// later events are converted. Going to the background lets go of everything held. The browser
+// backend pumps the page's events the same way (src/web/EventPump.cpp). Main thread only.
 #pragma once
 
 namespace engine {

@@ -1,4 +1,4 @@
-// Start-up of the platform layer (SDL2): initialise once, before any window or event is used.
+// Start-up of the platform layer (SDL2, or the browser's APIs): initialise once, before any window or event is used.
 //
 // Start() initialises SDL's video and event parts once per process with the hints the engine
 // relies on: touches make no synthetic mouse events and the mouse makes no synthetic touches (the
@@ -8,7 +8,8 @@
 // user for the save file and screenshots; tests redirect it with SetDataFolder(). Whoever writes a
 // file there calls DataWritten() once the file is whole: the desktop's files are on the disk
 // already, while the browser's data folder lives in memory and is copied to the page's lasting
-// storage then (IndexedDB, so the save outlives a reload). Main thread only.
+// storage then (IndexedDB, so the save outlives a reload). In the browser, Start() only starts the
+// clock, UseOffscreenVideo() does nothing, and the data folder is "/data". Main thread only.
 #pragma once
 
 #include <filesystem>

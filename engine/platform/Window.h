@@ -4,7 +4,9 @@
 // the settings ask for (desktop 3.3 core or ES 3.0, 24-bit depth and 8-bit stencil) and makes the
 // context current. A hidden window serves off-screen pictures (with Platform::UseOffscreenVideo()).
 // The window keeps engine::Screen at its drawable size, on open and on every resize. Sizes are in
-// pixels. Platform::Start() is called by Open() when it has not been. Main thread only.
+// pixels. Platform::Start() is called by Open() when it has not been. In the browser the window is
+// the page's canvas, sized to the page times the device pixel ratio, with a WebGL2 (ES 3.0)
+// context whatever the settings say; Swap() is the end of the animation frame. Main thread only.
 #pragma once
 
 #include <glm/vec2.hpp>
