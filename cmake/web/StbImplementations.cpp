@@ -4,5 +4,4 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image.h>
 #include <stb_image_write.h>
-
 #include <stb_vorbis.h>  // Debian's header is the whole of stb_vorbis: without STB_VORBIS_HEADER_ONLY it compiles it

@@ -1,4 +1,5 @@
-// Start-up of the platform layer (SDL2, or the browser's APIs): initialise once, before any window or event is used.
+// Start-up of the platform layer (SDL2, or the browser's APIs): initialise once, before any window
+// or event is used.
 //
 // Start() initialises SDL's video and event parts once per process with the hints the engine
 // relies on: touches make no synthetic mouse events and the mouse makes no synthetic touches (the

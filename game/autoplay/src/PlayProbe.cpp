@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/core/Screen.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -68,7 +68,8 @@ std::string PlayProbe::Report(engine::World& world) {
 
   const GameDonePanel* panel = FirstActive<GameDonePanel>(world);
   const engine::Button* next = panel ? panel->nextButton.Get() : nullptr;
-  const auto* nextRect = next && next->Owner().ActiveInHierarchy() ? next->Owner().GetComponent<engine::UiRect>() : nullptr;
+  const auto* nextRect =
+      next && next->Owner().ActiveInHierarchy() ? next->Owner().GetComponent<engine::UiRect>() : nullptr;
   report["done"] = nextRect != nullptr;
   if (nextRect) {
     const glm::vec2 centre = nextRect->ScreenRect().Center();
@@ -96,7 +97,8 @@ std::string PlayProbe::Report(engine::World& world) {
       const bool atRest = item->IsInPlay() && body && glm::length(body->Velocity()) < kRestSpeed;
       const std::optional<glm::vec2> at = item->IsInPlay() ? PickPoint(*item) : std::nullopt;
       seen.push_back({item, at, atRest});
-      nlohmann::json entry = {{"name", item->Owner().Name()}, {"atRest", atRest}, {"selected", item->IsSelected()}};
+      nlohmann::json entry = {
+          {"name", item->Owner().Name()}, {"atRest", atRest}, {"selected", item->IsSelected()}};
       if (at) {
         entry["x"] = at->x;
         entry["y"] = at->y;

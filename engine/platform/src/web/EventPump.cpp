@@ -8,6 +8,8 @@
 // (scrolling, zooming, and the mouse events it would make up from touches), since the input state
 // turns both kinds into fingers itself. The page going hidden (another tab, the phone's home
 // screen, a locked screen) pauses the app and lets go of everything held; shown again, it resumes.
+#include "engine/platform/EventPump.h"
+
 #include <emscripten/html5.h>
 
 #include <cstring>
@@ -17,7 +19,6 @@
 #include "engine/core/Screen.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputState.h"
-#include "engine/platform/EventPump.h"
 #include "engine/platform/src/web/Page.h"
 
 namespace engine {
@@ -48,11 +49,21 @@ Key KeyOf(std::string_view code) {
     Key key;
   };
   static constexpr Named kNamed[] = {
-      {"ArrowUp", Key::UpArrow},     {"ArrowDown", Key::DownArrow},   {"ArrowLeft", Key::LeftArrow},
-      {"ArrowRight", Key::RightArrow}, {"Space", Key::Space},         {"Enter", Key::Return},
-      {"Escape", Key::Escape},       {"Tab", Key::Tab},               {"Backspace", Key::Backspace},
-      {"ShiftLeft", Key::LeftShift}, {"ShiftRight", Key::RightShift}, {"ControlLeft", Key::LeftCtrl},
-      {"ControlRight", Key::RightCtrl}, {"AltLeft", Key::LeftAlt},    {"AltRight", Key::RightAlt},
+      {"ArrowUp", Key::UpArrow},
+      {"ArrowDown", Key::DownArrow},
+      {"ArrowLeft", Key::LeftArrow},
+      {"ArrowRight", Key::RightArrow},
+      {"Space", Key::Space},
+      {"Enter", Key::Return},
+      {"Escape", Key::Escape},
+      {"Tab", Key::Tab},
+      {"Backspace", Key::Backspace},
+      {"ShiftLeft", Key::LeftShift},
+      {"ShiftRight", Key::RightShift},
+      {"ControlLeft", Key::LeftCtrl},
+      {"ControlRight", Key::RightCtrl},
+      {"AltLeft", Key::LeftAlt},
+      {"AltRight", Key::RightAlt},
   };
   for (const Named& named : kNamed) {
     if (named.code == code) return named.key;
@@ -140,7 +151,11 @@ EM_BOOL OnOrientation(int, const EmscriptenOrientationChangeEvent*, void*) {
 }
 
 // The page's matchMedia says whether the main pointer is a finger (a phone or a tablet).
-EM_JS(int, m3d_touch_screen, (), { return window.matchMedia && window.matchMedia("(pointer: coarse)").matches ? 1 : 0; });
+// clang-format off
+EM_JS(int, m3d_touch_screen, (), {
+  return window.matchMedia && window.matchMedia("(pointer: coarse)").matches ? 1 : 0;
+});
+// clang-format on
 
 }  // namespace
 
@@ -156,7 +171,8 @@ bool FitCanvas() {
   canvasCssSize = {float(cssWidth), float(cssHeight)};
   int oldWidth = 0, oldHeight = 0;
   emscripten_get_canvas_element_size(kCanvas, &oldWidth, &oldHeight);
-  if (oldWidth == width && oldHeight == height && Screen::Width() == width && Screen::Height() == height) return false;
+  if (oldWidth == width && oldHeight == height && Screen::Width() == width && Screen::Height() == height)
+    return false;
   // A CSS pixel on a phone is about a 160th of an inch, the density unit phones are laid out in;
   // a desktop browser's window stands for a phone's screen, as the desktop build's does.
   if (m3d_touch_screen()) Screen::SetDpi(static_cast<float>(160.0 * ratio));

@@ -14,6 +14,7 @@ constexpr int kSlotMilliseconds = 20;  // a weaker pulse runs the motor for part
 
 // navigator.vibrate, where the browser has it (phones' Chrome and Firefox; not Safari): -1 when it
 // has none, 0 when it refuses (before the player's first touch), 1 when it plays.
+// clang-format off
 EM_JS(int, m3d_vibrate, (int milliseconds, int onOfSlot, int slot), {
   if (!navigator.vibrate) return -1;
   var pattern = [milliseconds];
@@ -27,6 +28,7 @@ EM_JS(int, m3d_vibrate, (int milliseconds, int onOfSlot, int slot), {
     return 0;
   }
 });
+// clang-format on
 
 std::vector<HapticPulse>* recorder = nullptr;
 bool toldOff = false;

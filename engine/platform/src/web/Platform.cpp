@@ -21,6 +21,7 @@ std::filesystem::path dataFolderOverride;
 // file written is first put in localStorage too, which is written at once, as a journal that the
 // next start reads back (Page.js) and that a finished copy clears. One copy runs at a time; a
 // write during it asks for one more afterwards, so the last write always reaches the storage.
+// clang-format off
 EM_JS(void, m3d_keep_data_folder, (const char* folderText), {
   var folder = UTF8ToString(folderText);
   var journal = null;
@@ -38,7 +39,9 @@ EM_JS(void, m3d_keep_data_folder, (const char* folderText), {
     } else if (FS.isFile(stat.mode) && journal) {
       var bytes = FS.readFile(path);
       var text = "";
-      for (var i = 0; i < bytes.length; i += 8192) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+      for (var i = 0; i < bytes.length; i += 8192) {
+        text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+      }
       try {
         journal.setItem("merge3d-data:" + path, btoa(text));
         written.push(path);
@@ -67,6 +70,7 @@ EM_JS(void, m3d_keep_data_folder, (const char* folderText), {
   };
   copy(written);
 });
+// clang-format on
 
 }  // namespace
 
@@ -89,7 +93,8 @@ double Platform::SecondsSinceStart() {
 }
 
 std::filesystem::path Platform::DataFolder() {
-  std::filesystem::path folder = dataFolderOverride.empty() ? std::filesystem::path(kDataFolder) : dataFolderOverride;
+  std::filesystem::path folder =
+      dataFolderOverride.empty() ? std::filesystem::path(kDataFolder) : dataFolderOverride;
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) Log::Error("Platform::DataFolder(): cannot make " + folder.string() + ": " + error.message());

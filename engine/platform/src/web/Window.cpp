@@ -27,7 +27,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings) {
   attributes.preserveDrawingBuffer = false;
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(web::kCanvas, &attributes);
   if (context <= 0) {
-    Log::Error("Window::Open(): this browser gives no WebGL2 context (error " + std::to_string(context) + ")");
+    Log::Error("Window::Open(): this browser gives no WebGL2 context (error " + std::to_string(context) +
+               ")");
     return nullptr;
   }
   std::unique_ptr<Window> window(new Window());
@@ -41,7 +42,9 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings) {
 }
 
 Window::~Window() {
-  if (context_) emscripten_webgl_destroy_context(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(reinterpret_cast<std::intptr_t>(context_)));
+  if (context_)
+    emscripten_webgl_destroy_context(
+        static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(reinterpret_cast<std::intptr_t>(context_)));
 }
 
 glm::ivec2 Window::DrawableSize() const {
@@ -51,7 +54,8 @@ glm::ivec2 Window::DrawableSize() const {
 }
 
 void Window::MakeCurrent() {
-  const auto context = static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(reinterpret_cast<std::intptr_t>(context_));
+  const auto context =
+      static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(reinterpret_cast<std::intptr_t>(context_));
   if (emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
     Log::Error("Window::MakeCurrent(): the WebGL2 context cannot be made current");
   }
