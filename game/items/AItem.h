@@ -9,6 +9,10 @@
 //      (a part and its composite).
 // CanBeMerged asks both ways round, so it is symmetric. The merge result is made from the running
 // item's result template, else from the other's; with neither, the running item is its own result.
+// A pair that matches is still refused when its result, whichever item runs the merge, would be a
+// composite holding more parts of a kind than it has slots of that kind (a part for a full slot,
+// two half-built composites whose parts together overflow, two parts of a kind with one slot):
+// such a composite could never be complete, and the level could not end.
 //
 // The item's scene object carries an Outline and a RigidBody beside this component, and MeshColliders
 // on layer 10 (Layers::Item) on it or its descendants. When created, the item adds the touch
@@ -96,8 +100,11 @@ class AItem : public engine::Component {
   /// The rigid body on the item's object (null before creation).
   engine::RigidBody* Body() const;
 
-  /// Whether the two items may merge (the rule above, asked both ways round).
+  /// Whether the two items may merge (the rule above, asked both ways round, and the result fits).
   static bool CanBeMerged(const AItem& item0, const AItem& item1);
+  /// The rule's kinds alone, both ways round, whatever parts the two hold (for a model of the
+  /// merges that tracks the parts itself).
+  static bool KindsMatch(const AItem& item0, const AItem& item1);
   /// True when the item has a result template.
   bool HasResult() const { return static_cast<bool>(result_); }
   /// The result template (empty when none).

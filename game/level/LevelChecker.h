@@ -3,11 +3,13 @@
 // The checker reads the level's items (the items in play of the template: Level::ItemsInPlay) and,
 // through the game's own item code, what each can do: its kind, its result template (followed to
 // every template a merge can make), a composite's part slots (GetChildrenData(false)) and which
-// pairs merge (AItem::CanBeMerged). A merge is modelled as the merge sequence plays it: either input
+// sorts match (AItem::KindsMatch). A merge is modelled as the merge sequence plays it: either input
 // may run it, the result is the runner's result template, else the other's, else the runner
 // itself; a composite result collects every input kind and carried part that has a slot (as
-// ItemComplex::Init does); a result that is complete and has no result of its own is finished, and
-// only a merge that is not finished counts towards a pack's goal (it raises MergeEvent).
+// ItemComplex::Init does), and a pair whose result would hold more parts of a kind than slots,
+// either way round, is refused (as AItem::CanBeMerged does); a result that is complete and has no
+// result of its own is finished, and only a merge that is not finished counts towards a pack's
+// goal (it raises MergeEvent).
 //
 // A level can end when some order of merges leaves nothing but finished composites (a finished
 // item that is no composite stays in play for ever, so that order is a dead end). Items that can

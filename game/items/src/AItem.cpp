@@ -40,6 +40,31 @@ constexpr float kWobbleDegrees = 14.0f;
 constexpr float kWobbleSwings = 3.0f;
 constexpr float kWobbleMaxSpeed = 0.5f;  // metres per second
 
+// Whether the merge that `runner` runs with `other` makes a composite that holds more parts of some
+// kind than it has slots of that kind: such a composite can never be complete. The parts counted
+// are the ones its Init takes in (an input's kind and a composite input's present parts, where a
+// slot has their kind), plus its own when it is its own result.
+bool OverflowsResult(const AItem& runner, const AItem& other) {
+  const AItem* made = runner.HasResult() ? runner.GetResult().Get() : other.GetResult().Get();
+  const bool itself = made == nullptr;
+  if (itself) made = &runner;
+  if (!made->IsComposite()) return false;
+  const ItemDataList slots = made->GetChildrenData(false);
+  ItemDataList parts = itself ? runner.GetChildrenData(true) : ItemDataList{};
+  auto add = [&](const std::shared_ptr<ItemData>& kind) {
+    if (std::find(slots.begin(), slots.end(), kind) != slots.end()) parts.push_back(kind);
+  };
+  add(runner.Data());
+  add(other.Data());
+  if (!itself) {
+    for (const auto& kind : runner.GetChildrenData(true)) add(kind);
+  }
+  for (const auto& kind : other.GetChildrenData(true)) add(kind);
+  return std::any_of(slots.begin(), slots.end(), [&](const std::shared_ptr<ItemData>& kind) {
+    return std::count(parts.begin(), parts.end(), kind) > std::count(slots.begin(), slots.end(), kind);
+  });
+}
+
 template <class T>
 T* GetOrAdd(engine::SceneObject& object) {
   T* found = object.GetComponent<T>();
@@ -60,8 +85,14 @@ engine::RigidBody* AItem::Body() const { return body_.Get(); }
 
 // ---- Merge rules -------------------------------------------------------------------------------
 
-bool AItem::CanBeMerged(const AItem& item0, const AItem& item1) {
+bool AItem::KindsMatch(const AItem& item0, const AItem& item1) {
   return item0.CanMerge(item1) || item1.CanMerge(item0);
+}
+
+bool AItem::CanBeMerged(const AItem& item0, const AItem& item1) {
+  if (!KindsMatch(item0, item1)) return false;
+  // Either may run the merge: neither way may leave a composite that can never be complete.
+  return !OverflowsResult(item0, item1) && !OverflowsResult(item1, item0);
 }
 
 bool AItem::CompareData(const std::shared_ptr<ItemData>& otherData) const {

@@ -93,7 +93,7 @@ class Model {
     merges_.assign(n * n, false);
     for (std::size_t a = 0; a < n; ++a)
       for (std::size_t b = 0; b < n; ++b)
-        merges_[a * n + b] = AItem::CanBeMerged(*sorts[a].item, *sorts[b].item);
+        merges_[a * n + b] = AItem::KindsMatch(*sorts[a].item, *sorts[b].item);
     meets_.assign(n * n, false);
     for (std::size_t b = 0; b < n; ++b) {
       std::vector<bool> seen(n, false);
@@ -125,6 +125,7 @@ class Model {
   struct Outcome {
     Piece piece;
     bool finished = false;
+    bool overflows = false;  // more parts of a kind than slots: the game refuses the pair
   };
 
   // What a merge makes when `runner` runs it with `other` (the merge sequence and the composite's
@@ -148,6 +149,10 @@ class Model {
         for (int k : runner.parts) add(k);
       for (int k : other.parts) add(k);
       std::sort(out.piece.parts.begin(), out.piece.parts.end());
+      const auto& parts = out.piece.parts;
+      out.overflows = std::any_of(m.slots.begin(), m.slots.end(), [&](int k) {
+        return std::count(parts.begin(), parts.end(), k) > std::count(m.slots.begin(), m.slots.end(), k);
+      });
     }
     const bool complete =
         !m.composite ||
@@ -203,9 +208,13 @@ std::vector<Move> Moves(const Model& model, const State& state, bool skipDeadEnd
     for (std::size_t j = i + 1; j < state.size(); ++j) {
       if (j > i + 1 && state[j] == state[j - 1]) continue;
       if (!model.CanMerge(state[i].sort, state[j].sort)) continue;
+      // The sorts merge, but the pieces' parts may not fit: the game refuses a pair that would
+      // overflow its result either way round (AItem::CanBeMerged).
+      const Model::Outcome outcomes[2] = {model.Merge(state[i], state[j]), model.Merge(state[j], state[i])};
+      if (outcomes[0].overflows || outcomes[1].overflows) continue;
       for (int round = 0; round < 2; ++round) {
         if (round == 1 && state[i] == state[j]) break;
-        Model::Outcome out = round == 0 ? model.Merge(state[i], state[j]) : model.Merge(state[j], state[i]);
+        Model::Outcome out = outcomes[round];
         // A finished item that is no composite stays in play for ever: the level cannot end.
         if (skipDeadEnds && out.finished && !model.sorts[static_cast<std::size_t>(out.piece.sort)].composite)
           continue;

@@ -164,4 +164,64 @@ TEST_F(Composite, ACompositeWithoutPartItemsIsCompleteOnceSetUp) {
   EXPECT_TRUE(composite->IsComplete());
 }
 
+// Only a merge whose result can still be complete is allowed: a composite never takes more parts
+// of a kind than it has slots of that kind, whichever input runs the merge.
+TEST_F(Composite, AMergeIsRefusedWhenItsCompositeWouldHoldMorePartsOfAKindThanSlots) {
+  // Each side: no part names a placed empty bicycle, one a part, two the composite they make.
+  struct Case {
+    const char* name;
+    std::vector<std::string> first;
+    std::vector<std::string> second;
+    bool merges;
+    bool complete;  // the result, when it merges
+  };
+  const Case cases[] = {
+      {"a seat for a full seat slot", {"frame", "seat"}, {"seat"}, false, false},
+      {"a third wheel", {"wheel", "wheel"}, {"wheel"}, false, false},
+      {"two seats for one seat slot", {"seat"}, {"seat"}, false, false},
+      {"two composites with a frame each", {"frame", "wheel"}, {"frame", "seat"}, false, false},
+      {"two composites with three wheels", {"wheel", "wheel"}, {"wheel", "seat"}, false, false},
+      {"a wheel for a free wheel slot", {"frame", "wheel"}, {"wheel"}, true, false},
+      {"two wheels", {"wheel"}, {"wheel"}, true, false},
+      {"two composites that cover every slot", {"frame", "wheel"}, {"wheel", "seat"}, true, true},
+      {"an empty composite and a half-built one", {}, {"frame", "seat"}, true, false},
+  };
+  for (const Case& c : cases) {
+    for (bool firstRuns : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (firstRuns ? ", the first runs" : ", the second runs"));
+      std::vector<itemtest::Placed> placed;
+      auto side = [&](const std::vector<std::string>& parts, const std::string& prefix, float z) {
+        if (parts.empty()) placed.push_back({prefix, "items/bicycle.json", {0.0f, 0.2f, z}});
+        for (std::size_t i = 0; i < parts.size(); ++i)
+          placed.push_back({prefix + std::to_string(i),
+                            "items/parts/" + parts[i] + ".json",
+                            {-1.5f + 3.0f * static_cast<float>(i), 0.2f, z}});
+      };
+      side(c.first, "A", 1.5f);
+      side(c.second, "B", -1.5f);
+      Load(placed);
+      auto build = [&](const std::vector<std::string>& parts, const std::string& prefix) -> AItem* {
+        if (parts.empty()) return Find(prefix);
+        if (parts.size() == 1) return Find(prefix + "0");
+        return MergeInto(*Find(prefix + "0"), *Find(prefix + "1"));
+      };
+      AItem* first = build(c.first, "A");
+      AItem* second = build(c.second, "B");
+      ASSERT_TRUE(first && second);
+      const std::size_t parts = c.first.size() + c.second.size();
+      EXPECT_EQ(AItem::CanBeMerged(*first, *second), c.merges);
+      EXPECT_EQ(AItem::CanBeMerged(*second, *first), c.merges) << "the rule is symmetric";
+      if (!c.merges) continue;
+      itemtest::EventLog events;
+      ItemComplex* result = firstRuns ? MergeInto(*first, *second) : MergeInto(*second, *first);
+      ASSERT_TRUE(result);
+      EXPECT_EQ(result->ActiveParts().size(), parts) << "every part of both inputs, once";
+      EXPECT_EQ(result->IsComplete(), c.complete);
+      engine.StepSeconds(1.0);
+      EXPECT_EQ(events.completed.size(), c.complete ? 1u : 0u);
+    }
+  }
+  EXPECT_TRUE(engine.Errors().empty());
+}
+
 }  // namespace
