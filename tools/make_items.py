@@ -5,7 +5,8 @@ level design tool reads (assets/items/catalogue.json).
 
 Every item shows a model of assets/models by the same name. A composite holds one part item per
 slot, placed where the part belongs on the finished thing, and an invisible box (its "Bounds") that
-gives the body something to stand on and the finger something to hit while slots are empty. A part
+gives the body something to stand on and the finger something to hit while slots are empty; it is
+a finger backing, so a finger's ray goes through it to an item seen behind or beside it. A part
 may grow from a chain of plain merges: two of chain[i] make one chain[i + 1], and the last one of
 the chain is the part itself. No two kinds share a result unless they are parts of one composite,
 so nothing merges by accident.
@@ -188,7 +189,7 @@ def write(path, doc):
 
 def composite_template(slug, name, bounds, parts):
     children = [{"id": 2, "name": "Bounds", "layer": 10, "position": [0, round(bounds[1] / 2, 3), 0], "scale": bounds,
-                 "components": [{"type": "MeshCollider", "mesh": "meshes/box.json"}]}]
+                 "components": [{"type": "MeshCollider", "mesh": "meshes/box.json"}, {"type": "FingerBacking"}]}]
     next_id = 10
     for part_slug, part_name, placements, _ in parts:
         for i, placement in enumerate(placements):

@@ -5,7 +5,9 @@
 // of `layerMask` (every layer but layer 2 by default); the nearest hit collider stands for:
 //   - the SelectableByFinger on the object of the collider's rigid body, when it belongs to one;
 //   - otherwise the one on the collider's object, or on its nearest ancestor that has one.
-// Only active and enabled selectables count, and one already selected by another finger is left
+// A collider marked FingerBacking is passed through for the next solid collider behind it, and
+// stands only when that one stands for no selectable (FingerBacking.h). Only active and enabled
+// selectables count, and one already selected by another finger is left
 // alone (the finger then selects nothing). When the finger's own ray finds no selectable, a finger
 // that just missed still gets one: rays through points around the finger, ring by ring out to
 // `nearMissMillimetres` on the screen (Screen::PixelsPerMillimetre), select the first selectable

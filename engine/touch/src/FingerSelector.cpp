@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
+#include "engine/touch/FingerBacking.h"
 #include "engine/touch/SelectableByFinger.h"
 #include "engine/touch/Touch.h"
 
@@ -69,9 +70,19 @@ SelectableByFinger* FingerSelector::SelectableAt(const Finger& finger, glm::vec2
                                                  const Camera& camera, PhysicsWorld& physics) const {
   Finger probe = finger;
   probe.position = position;
-  RayHit hit;
-  if (!physics.RayCast(probe.GetRay(&camera), hit, maxDistance, layerMask) || !hit.collider) return nullptr;
-  return SelectableOf(*hit.collider);
+  // Backing colliders let the ray through to the first solid one; that one stands for what the
+  // finger finds when it stands for a selectable, else the nearest backing collider does.
+  SelectableByFinger* backed = nullptr;
+  for (const RayHit& hit : physics.RayCastAll(probe.GetRay(&camera), maxDistance, layerMask)) {
+    if (!hit.collider) continue;
+    SelectableByFinger* found = SelectableOf(*hit.collider);
+    if (hit.collider->Owner().GetComponent<FingerBacking>()) {
+      if (!backed) backed = found;
+      continue;
+    }
+    return found ? found : backed;
+  }
+  return backed;
 }
 
 bool FingerSelector::TrySelect(const Finger& finger, Touch& touch) {

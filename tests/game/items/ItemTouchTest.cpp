@@ -119,6 +119,38 @@ TEST_F(ItemTouch, ATapOnEachPartOfAHalfBuiltCompositeSelectsIt) {
   EXPECT_EQ(shown, 2) << "the frame and the seat";
 }
 
+// An empty composite's invisible box gives it a body; a tap on an item seen behind or beside it
+// still picks that item, and a tap on the composite's ghost picks the composite.
+TEST_F(ItemTouch, ATapOnAnItemSeenThroughACompositesBoxPicksThatItem) {
+  struct Case {
+    const char* name;
+    const char* composite;
+    const char* item;
+    glm::vec3 itemAt;
+  };
+  const Case cases[] = {
+      {"a ball behind a snowman", "items/snowman.json", "items/ball.json", {0.0f, 0.1f, 0.9f}},
+      {"a bolt behind a bicycle", "items/bicycle.json", "items/parts/bolt.json", {0.3f, 0.1f, 0.55f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load({{"Composite", c.composite, {0.0f, 0.1f, 0.0f}}, {"Item", c.item, c.itemAt}});
+    AItem* composite = Find("Composite");
+    AItem* item = Find("Item");
+    ASSERT_TRUE(composite && item);
+    ASSERT_EQ(ItemAt(ScreenOf(*item)), composite) << "the composite's box is the nearest collider there";
+    TapOn(*item);
+    EXPECT_TRUE(item->IsSelected());
+    EXPECT_FALSE(composite->IsSelected());
+    TapOn(*item);
+    ASSERT_FALSE(item->IsSelected());
+    Input().Tap(ScreenOf(composite->GetTransform().Position() + glm::vec3(0.0f, 0.3f, 0.0f)), 1);
+    engine.Step(3);
+    EXPECT_TRUE(composite->IsSelected()) << "a tap on the ghost";
+    EXPECT_FALSE(item->IsSelected());
+  }
+}
+
 TEST_F(ItemTouch, TheDraggedItemStaysUnderTheFingerOnTheScreen) {
   struct Case {
     const char* name;
