@@ -25,6 +25,10 @@
 //    whoever subscribes unsubscribes before its target is destroyed.
 // Main thread only; no locks. Outside a delivery, a raise with nobody listening copies nothing.
 // The bus must outlive its deliveries: a listener must not destroy the bus it is called from.
+//
+// Listen<T> subscribes exactly as Subscribe does and hands back a Subscription (Subscription.h)
+// that removes that one listener when it is dropped. Keeping it as a member of the target ties the
+// listener to the target's lifetime, so rule 8 is kept without an unsubscription paired by hand.
 #pragma once
 
 #include <concepts>
@@ -35,6 +39,7 @@
 #include "engine/eventbus/EventBusCore.h"
 #include "engine/eventbus/EventHandler.h"
 #include "engine/eventbus/EventTypeId.h"
+#include "engine/eventbus/Subscription.h"
 
 namespace engine {
 
@@ -54,6 +59,13 @@ class EventBus {
   template <EventOf<BaseEvent> T>
   void Subscribe(const EventHandler<T>& handler, float priority = 0.0f) {
     core_.Subscribe(EventTypeIdOf<T>(), handler.Erased(), priority);
+  }
+
+  /// Adds a listener as Subscribe does; it stays until the returned subscription is dropped (or an
+  /// Unsubscribe of an equal handler removes it).
+  template <EventOf<BaseEvent> T>
+  [[nodiscard]] Subscription Listen(const EventHandler<T>& handler, float priority = 0.0f) {
+    return core_.Listen(EventTypeIdOf<T>(), handler.Erased(), priority);
   }
 
   /// Removes every listener of type T whose handler equals `handler`; the priority is not used.

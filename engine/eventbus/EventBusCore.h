@@ -11,15 +11,18 @@
 // - A listener that throws is logged with Log::Exception and the delivery goes on.
 // - Subscribing or unsubscribing during a delivery takes effect at once; the delivery walks on
 //   from the listener after the current one, so nobody is skipped or called twice.
+// - Every listener has a serial of its own; a Subscription removes its listener by that serial.
 // Code uses EventBus<>, which checks event types at compile time and calls this. Main thread only.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 
 #include "engine/eventbus/EventHandler.h"
 #include "engine/eventbus/EventTypeId.h"
+#include "engine/eventbus/Subscription.h"
 
 namespace engine {
 
@@ -52,8 +55,13 @@ class EventBusCore {
 
   /// Adds a listener for `type`; an empty handler is refused with an error.
   void Subscribe(EventTypeId type, const ErasedHandler& handler, float priority);
+  /// Adds a listener as Subscribe does and returns the subscription that removes it when dropped;
+  /// an empty handler is refused with an error and gives an empty subscription.
+  Subscription Listen(EventTypeId type, const ErasedHandler& handler, float priority);
   /// Removes every listener of `type` whose handler equals `handler`; nothing if none does.
   void Unsubscribe(EventTypeId type, const ErasedHandler& handler);
+  /// Removes the one listener of `type` with this serial; nothing if it is gone.
+  void RemoveListener(EventTypeId type, std::uint64_t serial);
   /// Copies the record with `ops` and delivers it, or only queues the copy during a delivery.
   /// A failing copy constructor throws to the caller and nothing is queued.
   void Raise(EventTypeId type, const void* record, const RecordOps& ops);
@@ -65,7 +73,12 @@ class EventBusCore {
 
  private:
   struct State;
+  std::uint64_t Add(EventTypeId type, const ErasedHandler& handler, float priority);
+  void RemoveWhere(EventTypeId type, const auto& matches);
+
   std::unique_ptr<State> state_;
+  // What subscriptions hold on to: reset when the bus goes, so they know not to reach it.
+  std::shared_ptr<EventBusCore*> self_;
 };
 
 }  // namespace engine

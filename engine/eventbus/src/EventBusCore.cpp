@@ -16,6 +16,7 @@ constexpr std::size_t kFirstQueueCapacity = 8;
 struct Listener {
   ErasedHandler handler;
   float priority;
+  std::uint64_t serial;
 };
 
 // Slots are pooled and never move: the record being delivered stays where it is while its
@@ -36,6 +37,7 @@ bool FitsInline(const RecordOps& ops) {
 
 struct EventBusCore::State {
   std::vector<std::vector<Listener>> listeners;  // indexed by event type id
+  std::uint64_t nextSerial = 1;
 
   bool delivering = false;
   EventTypeId deliveringType = 0;
@@ -115,14 +117,24 @@ struct EventBusCore::State {
   }
 };
 
-EventBusCore::EventBusCore() : state_(std::make_unique<State>()) {}
+EventBusCore::EventBusCore() : state_(std::make_unique<State>()), self_(std::make_shared<EventBusCore*>(this)) {}
 
-EventBusCore::~EventBusCore() = default;
+EventBusCore::~EventBusCore() { *self_ = nullptr; }
 
 void EventBusCore::Subscribe(EventTypeId type, const ErasedHandler& handler, float priority) {
+  Add(type, handler, priority);
+}
+
+Subscription EventBusCore::Listen(EventTypeId type, const ErasedHandler& handler, float priority) {
+  const std::uint64_t serial = Add(type, handler, priority);
+  if (serial == 0) return {};
+  return Subscription(self_, type, serial);
+}
+
+std::uint64_t EventBusCore::Add(EventTypeId type, const ErasedHandler& handler, float priority) {
   if (handler.IsEmpty()) {
     Log::Error("EventBus::Subscribe(): empty handler for " + std::string(EventTypeName(type)));
-    return;
+    return 0;
   }
   State& s = *state_;
   if (type >= s.listeners.size()) s.listeners.resize(type + 1);
@@ -130,11 +142,21 @@ void EventBusCore::Subscribe(EventTypeId type, const ErasedHandler& handler, flo
   // From the back: with equal priorities (the usual case) the place is found at once.
   std::size_t at = list.size();
   while (at > 0 && list[at - 1].priority < priority) --at;
-  list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), Listener{handler, priority});
+  const std::uint64_t serial = s.nextSerial++;
+  list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), Listener{handler, priority, serial});
   if (s.delivering && type == s.deliveringType && at < s.next) ++s.next;
+  return serial;
 }
 
 void EventBusCore::Unsubscribe(EventTypeId type, const ErasedHandler& handler) {
+  RemoveWhere(type, [&handler](const Listener& l) { return l.handler == handler; });
+}
+
+void EventBusCore::RemoveListener(EventTypeId type, std::uint64_t serial) {
+  RemoveWhere(type, [serial](const Listener& l) { return l.serial == serial; });
+}
+
+void EventBusCore::RemoveWhere(EventTypeId type, const auto& matches) {
   State& s = *state_;
   if (type >= s.listeners.size()) return;
   std::vector<Listener>& list = s.listeners[type];
@@ -142,7 +164,7 @@ void EventBusCore::Unsubscribe(EventTypeId type, const ErasedHandler& handler) {
   std::size_t kept = 0;
   std::size_t removedBeforeNext = 0;
   for (std::size_t i = 0; i < list.size(); ++i) {
-    if (list[i].handler == handler) {
+    if (matches(list[i])) {
       if (walking && i < s.next) ++removedBeforeNext;
       continue;
     }
