@@ -46,7 +46,7 @@ void BM_Merge(benchmark::State& state, const char* a, const char* b) {
   auto second = engine.GetAssets().LoadTemplate(b);
   engine::SceneObject* parent = engine.GetWorld().FindObject("Items");
   MergeCounter counter;
-  Tovik::Base::CentralBus::Subscribe<MergeEvent>({&counter, &MergeCounter::On}, 0);
+  engine::Subscription heard = Tovik::Base::CentralBus::Subscribe<MergeEvent>({&counter, &MergeCounter::On}, 0);
   for (auto _ : state) {
     // The two inputs are there before the merge starts: their making is not the merge's.
     state.PauseTiming();
@@ -59,7 +59,7 @@ void BM_Merge(benchmark::State& state, const char* a, const char* b) {
     for (const auto& child : parent->Children()) child->Destroy();
     engine.Step(1);
   }
-  Tovik::Base::CentralBus::Unsubscribe<MergeEvent>({&counter, &MergeCounter::On}, 0);
+  heard.Cancel();
   state.counters["merges"] = counter.merges;
   state.SetLabel("per merge, with 0.3 s of frames at 60 fps");
 }

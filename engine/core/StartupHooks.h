@@ -1,7 +1,6 @@
-// Start-up hooks: work that must run when the application starts, before the first scene loads
-// (the game's central event bus is created by one). A library registers its hook from a static
-// initialiser in one of its source files; the application runs them all once, in the order
-// registered, before it loads its first scene.
+// Start-up hooks: work that must run when the application starts, before the first scene loads.
+// A library registers its hook from a static initialiser in one of its source files; the
+// application runs them all once, in the order registered, before it loads its first scene.
 #pragma once
 
 #include <functional>

@@ -2,6 +2,9 @@
 //
 // One world runs the game; tests make one per test. The world that was made first (or made current
 // with MakeCurrent) is the one that the free functions Time::..., Instantiate and Destroy act on.
+// While a world runs its frame or its objects' callbacks (creation, enable, disable, destruction,
+// pause, quit) it is current, so those callbacks reach their own world's services even when code
+// outside made another world current; afterwards the previous world is current again.
 // RunFrame() is the only place that calls the per-frame hooks; its steps are listed there, once.
 // Engine packages (physics, rendering, tweens, particles) join the frame through stage hooks
 // instead of being known here. Main thread only.

@@ -51,6 +51,7 @@
 #include "engine/core/Ray.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Template.h"
+#include "engine/eventbus/Subscription.h"
 #include "engine/physics/PhysicsQuery.h"
 #include "engine/tween/Tween.h"
 #include "game/items/ItemData.h"
@@ -189,7 +190,6 @@ class AItem : public engine::Component {
 
   void OnCreate() override;
   void OnPhysicsStep() override;
-  void OnDestroy() override;
 
   engine::TemplateRef<AItem> result_;  // set in data
 
@@ -239,5 +239,5 @@ class AItem : public engine::Component {
   bool merging_ = false;
   bool onDisplay_ = false;
   int displayOrder_ = -1;
-  bool subscribed_ = false;
+  std::vector<engine::Subscription> subscriptions_;  // ItemTapEvent and WrongPairEvent; end with the item
 };

@@ -14,7 +14,7 @@
 // merge; its progress is reported as 1 (a goal of nothing is always met).
 //
 // Lifecycle: the level subscribes to MergeEvent, LevelDoneEvent and ItemCompleteEvent before its
-// first frame and unsubscribes when it is destroyed; the pack routine ends with it. It talks to
+// first frame; the subscriptions and the pack routine end with it. It talks to
 // nothing but the bus and its own descendants. Main thread only.
 #pragma once
 
@@ -24,6 +24,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "engine/eventbus/Subscription.h"
 #include "game/events/GameEvents.h"
 #include "game/level/Pack.h"
 
@@ -62,7 +63,6 @@ class Level : public engine::Component {
 
  protected:
   void OnStart() override;
-  void OnDestroy() override;
 
  private:
   // Bus handlers.
@@ -79,5 +79,5 @@ class Level : public engine::Component {
   std::int32_t packIndex_ = 0;
   std::int32_t mergeCounter_ = 0;
   std::int32_t mergeGoal_ = 0;
-  bool subscribed_ = false;
+  std::vector<engine::Subscription> subscriptions_;
 };

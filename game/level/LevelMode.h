@@ -14,15 +14,18 @@
 //
 // Failures: no template (an empty generator) sets up nothing and shows no panel; a missing save
 // game plays level 1 (with the singleton's error). A mode with no generator at all plays nothing
-// (an info line only): scenes for trying items out hold such a bare mode. The mode unsubscribes when it is exited or
-// destroyed; its game-done routine belongs to it, not to the level. Main thread only.
+// (an info line only): scenes for trying items out hold such a bare mode. The mode unsubscribes
+// when it is exited, and its
+// subscriptions end with it; its game-done routine belongs to it, not to the level. Main thread only.
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "base/modes/GameMode.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/eventbus/Subscription.h"
 #include "game/events/GameEvents.h"
 
 class CameraSystem;
@@ -49,9 +52,6 @@ class LevelMode : public Tovik::Base::GameMode {
   /// The level in play, or null.
   Level* CurrentLevel() const;
 
- protected:
-  void OnDestroy() override;
-
  private:
   // Bus handlers.
   void LevelCompleted(LevelDoneEvent& eventdata);
@@ -72,5 +72,5 @@ class LevelMode : public Tovik::Base::GameMode {
 
   engine::Ref<Level> level_;       // the level instance in play
   bool levelDoneCounted_ = false;  // the saved number has moved on for the level in play
-  bool subscribed_ = false;
+  std::vector<engine::Subscription> subscriptions_;  // empty while the mode is not entered
 };

@@ -9,8 +9,8 @@
 // `levelPrefix` + the level number, lays out one dot per listed pack (up to the dots the template
 // holds, centred, `dotSpacing` canvas units apart) and marks the first pack as the current one;
 // each ProgressEvent moves the bar to its value and marks its pack: packs before it `dotDone`, it
-// `dotCurrent`, packs after it `dotAhead`; a pack past the list shows every dot done. A panel
-// destroyed while shown unsubscribes as it goes, so the bus never calls a dead panel. Without
+// `dotCurrent`, packs after it `dotAhead`; a pack past the list shows every dot done. The
+// subscriptions end with the panel, so the bus never calls a dead panel. Without
 // `progress` the progress events are dropped with an error; the label and dots are optional.
 // Main thread only.
 #pragma once
@@ -21,6 +21,7 @@
 
 #include "base/ui/BasePanel.h"
 #include "engine/core/Object.h"
+#include "engine/eventbus/Subscription.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/events/GameEvents.h"
@@ -54,14 +55,10 @@ class IngamePanel : public Tovik::Base::BasePanel {
   int CurrentPack() const { return currentPack_; }
   int PacksShown() const { return packsShown_; }
 
- protected:
-  void OnDestroy() override;
-
  private:
-  void Unsubscribe();
   void ShowPacks(int packs);
   void MarkPack(int pack);
-  bool subscribed_ = false;
+  std::vector<engine::Subscription> subscriptions_;  // held while shown
   int packsShown_ = 0;
   int currentPack_ = 0;
 };

@@ -1,26 +1,33 @@
 #include "base/bus/CentralBus.h"
 
-#include <memory>
+#include <cassert>
+#include <string>
 
-#include "engine/core/StartupHooks.h"
+#include "engine/core/Log.h"
 
 namespace Tovik::Base {
 namespace {
-std::unique_ptr<engine::EventBus<IEvent>> eventBus;
+
+// The world's bus. A service, so it outlives every object of its world and their subscriptions.
+struct CentralBusService : engine::WorldService {
+  explicit CentralBusService(engine::World&) {}
+  CentralBus::BusType bus;
+};
+
 }  // namespace
 
-// Runs before the first scene loads, so the bus exists before any component subscribes.
-const bool CentralBus::kHookRegistered = engine::AddStartupHook(&CentralBus::InitOnLoad);
+CentralBus::BusType& CentralBus::Of(engine::World& world) { return world.Service<CentralBusService>().bus; }
 
-void CentralBus::InitOnLoad() {
-  if (!eventBus) eventBus = std::make_unique<engine::EventBus<IEvent>>();
+CentralBus::BusType& CentralBus::Bus() {
+  engine::World* world = engine::World::Current();
+  assert(world && "CentralBus::Bus() needs a current world");
+  return Of(*world);
 }
 
-engine::EventBus<IEvent>& CentralBus::Bus() {
-  if (!eventBus) InitOnLoad();
-  return *eventBus;
+CentralBus::BusType* CentralBus::Find(engine::World* world, const char* operation) {
+  if (world) return &Of(*world);
+  engine::Log::Error(std::string("CentralBus::") + operation + "(): there is no world, so no bus to use");
+  return nullptr;
 }
-
-void CentralBus::ResetForTests() { eventBus = std::make_unique<engine::EventBus<IEvent>>(); }
 
 }  // namespace Tovik::Base

@@ -11,6 +11,21 @@ namespace engine {
 namespace {
 World* currentWorld = nullptr;
 
+// Makes a world current while its objects' callbacks run, so that what they reach through the
+// current world (its bus, its routines, Instantiate) is their own even when another world is
+// current outside. Afterwards the previous world is current again (this one if there was none).
+class CurrentWorldScope {
+ public:
+  explicit CurrentWorldScope(World* world) : previous_(currentWorld), world_(world) { currentWorld = world; }
+  ~CurrentWorldScope() { currentWorld = previous_ ? previous_ : world_; }
+  CurrentWorldScope(const CurrentWorldScope&) = delete;
+  CurrentWorldScope& operator=(const CurrentWorldScope&) = delete;
+
+ private:
+  World* previous_;
+  World* world_;
+};
+
 // Components below `root`, parents before children, in their order on each object. Taken as a
 // list of handles first because the callbacks run over it may add, move or remove components.
 std::vector<Ref<Component>> ComponentsBelow(SceneObject& root) {
@@ -48,8 +63,7 @@ void World::MakeCurrent() { currentWorld = this; }
 void World::RunFrame() { RunFrame(-1.0); }
 
 void World::RunFrame(double unscaledDelta) {
-  World* previous = currentWorld;
-  currentWorld = this;
+  CurrentWorldScope current(this);
   inFrame_ = true;
   int physicsSteps = unscaledDelta < 0 ? clock_.BeginFrame() : clock_.BeginFrame(unscaledDelta);
   // A component enabled during this frame gets its per-frame hooks from the next frame on, also when
@@ -115,7 +129,6 @@ void World::RunFrame(double unscaledDelta) {
   RunEndOfFrameActions();
 
   inFrame_ = false;
-  currentWorld = previous ? previous : this;
 }
 
 template <class Hook>
@@ -196,6 +209,7 @@ void World::RunEndOfFrameActions() {
 void World::SyncHierarchy(SceneObject& root) { SyncHierarchies({&root}); }
 
 void World::SyncHierarchies(const std::vector<SceneObject*>& roots) {
+  CurrentWorldScope current(this);
   auto refresh = [](SceneObject& o, bool above, auto& self) -> void {
     o.activeInHierarchy_ = above && o.activeSelf_;
     for (auto& child : o.children_) self(*child, o.activeInHierarchy_, self);
@@ -230,12 +244,14 @@ void World::SyncHierarchies(const std::vector<SceneObject*>& roots) {
 }
 
 void World::CreateComponent(Component& c) {
+  CurrentWorldScope current(this);
   c.created_ = true;
   c.OnCreate();
 }
 
 void World::EnableComponent(Component& c) {
   if (c.live_) return;
+  CurrentWorldScope current(this);
   c.live_ = true;
   c.enabledInFrame_ = inFrame_ ? clock_.FrameCount() : 0;
   c.liveIndex_ = live_.size();
@@ -249,6 +265,7 @@ void World::EnableComponent(Component& c) {
 
 void World::DisableComponent(Component& c, bool stopRoutines) {
   if (!c.live_) return;
+  CurrentWorldScope current(this);
   c.live_ = false;
   live_[c.liveIndex_] = nullptr;
   liveHasHoles_ = true;
@@ -291,6 +308,7 @@ void World::FlushDestroyQueue() {
 }
 
 void World::DeleteObjectNow(SceneObject& object) {
+  CurrentWorldScope current(this);
   Ref<SceneObject> handle(&object);
   // Disable everything first, then destroy children before their parents.
   for (Ref<Component>& ref : ComponentsBelow(object)) {
@@ -321,6 +339,7 @@ void World::DeleteObjectNow(SceneObject& object) {
 }
 
 void World::DeleteComponentNow(Component& component) {
+  CurrentWorldScope current(this);
   SceneObject& owner = *component.owner_;
   DisableComponent(component, true);
   routines_->StopAllOf(component);
@@ -334,11 +353,13 @@ void World::DeleteComponentNow(Component& component) {
 }
 
 void World::SendAppPause(bool paused) {
+  CurrentWorldScope current(this);
   ForEachLive([paused](Component& c) { c.InvokeAppPause(paused); });
   for (ServiceSlot& slot : services_) slot.service->OnAppPause(paused);
 }
 
 void World::SendAppQuit() {
+  CurrentWorldScope current(this);
   ForEachLive([](Component& c) { c.InvokeAppQuit(); });
 }
 

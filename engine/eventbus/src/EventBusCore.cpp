@@ -117,7 +117,8 @@ struct EventBusCore::State {
   }
 };
 
-EventBusCore::EventBusCore() : state_(std::make_unique<State>()), self_(std::make_shared<EventBusCore*>(this)) {}
+EventBusCore::EventBusCore()
+    : state_(std::make_unique<State>()), self_(std::make_shared<EventBusCore*>(this)) {}
 
 EventBusCore::~EventBusCore() { *self_ = nullptr; }
 

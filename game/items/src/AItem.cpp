@@ -167,16 +167,8 @@ void AItem::OnCreate() {
   SetOutline(OutlineStyle::Standard);
   if (engine::Outline* outline = outline_.Get()) outline->front.color = outlineColor_;
 
-  CentralBus::Subscribe<ItemTapEvent>({this, &AItem::SomeItemTapped}, 0);
-  CentralBus::Subscribe<WrongPairEvent>({this, &AItem::SomePairWasWrong}, 0);
-  subscribed_ = true;
-}
-
-void AItem::OnDestroy() {
-  if (!subscribed_) return;
-  CentralBus::Unsubscribe<ItemTapEvent>({this, &AItem::SomeItemTapped}, 0);
-  CentralBus::Unsubscribe<WrongPairEvent>({this, &AItem::SomePairWasWrong}, 0);
-  subscribed_ = false;
+  subscriptions_.push_back(CentralBus::Subscribe<ItemTapEvent>({this, &AItem::SomeItemTapped}, 0));
+  subscriptions_.push_back(CentralBus::Subscribe<WrongPairEvent>({this, &AItem::SomePairWasWrong}, 0));
 }
 
 const ItemVars& AItem::Vars() const {

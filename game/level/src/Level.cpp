@@ -27,21 +27,12 @@ bool IsInsideAnotherItem(const AItem& item, const engine::SceneObject& levelRoot
 void Level::Describe(engine::TypeBuilder<Level>& type) { type.Field("packs", &Level::packs); }
 
 void Level::OnStart() {
-  CentralBus::Subscribe<MergeEvent>({this, &Level::ItemsMerged}, 0);
+  subscriptions_.push_back(CentralBus::Subscribe<MergeEvent>({this, &Level::ItemsMerged}, 0));
   packIndex_ = 0;
   mergeCounter_ = 0;
   mergeGoal_ = GetGoal(0);
-  CentralBus::Subscribe<LevelDoneEvent>({this, &Level::LevelCompleted}, 0);
-  CentralBus::Subscribe<ItemCompleteEvent>({this, &Level::ItemCompleted}, 0);
-  subscribed_ = true;
-}
-
-void Level::OnDestroy() {
-  if (!subscribed_) return;
-  CentralBus::Unsubscribe<MergeEvent>({this, &Level::ItemsMerged}, 0);
-  CentralBus::Unsubscribe<LevelDoneEvent>({this, &Level::LevelCompleted}, 0);
-  CentralBus::Unsubscribe<ItemCompleteEvent>({this, &Level::ItemCompleted}, 0);
-  subscribed_ = false;
+  subscriptions_.push_back(CentralBus::Subscribe<LevelDoneEvent>({this, &Level::LevelCompleted}, 0));
+  subscriptions_.push_back(CentralBus::Subscribe<ItemCompleteEvent>({this, &Level::ItemCompleted}, 0));
 }
 
 std::vector<AItem*> Level::ItemsInPlay() const {

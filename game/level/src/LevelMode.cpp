@@ -31,26 +31,18 @@ void LevelMode::OnExit() {
   GameMode::OnExit();
 }
 
-void LevelMode::OnDestroy() { Unsubscribe(); }
-
 Level* LevelMode::CurrentLevel() const { return level_.Get(); }
 
 void LevelMode::Subscribe() {
   // Entering again (after an exit) must not double the listeners.
-  if (subscribed_) return;
-  CentralBus::Subscribe<LevelDoneEvent>({this, &LevelMode::LevelCompleted}, 0);
-  CentralBus::Subscribe<NextLevelEvent>({this, &LevelMode::NextLevelClicked}, 0);
-  CentralBus::Subscribe<CameraTransitionEvent>({this, &LevelMode::OnCameraTransition}, 0);
-  subscribed_ = true;
+  if (!subscriptions_.empty()) return;
+  subscriptions_.push_back(CentralBus::Subscribe<LevelDoneEvent>({this, &LevelMode::LevelCompleted}, 0));
+  subscriptions_.push_back(CentralBus::Subscribe<NextLevelEvent>({this, &LevelMode::NextLevelClicked}, 0));
+  subscriptions_.push_back(
+      CentralBus::Subscribe<CameraTransitionEvent>({this, &LevelMode::OnCameraTransition}, 0));
 }
 
-void LevelMode::Unsubscribe() {
-  if (!subscribed_) return;
-  CentralBus::Unsubscribe<LevelDoneEvent>({this, &LevelMode::LevelCompleted}, 0);
-  CentralBus::Unsubscribe<NextLevelEvent>({this, &LevelMode::NextLevelClicked}, 0);
-  CentralBus::Unsubscribe<CameraTransitionEvent>({this, &LevelMode::OnCameraTransition}, 0);
-  subscribed_ = false;
-}
+void LevelMode::Unsubscribe() { subscriptions_.clear(); }
 
 void LevelMode::SetupLevel() {
   if (!levelGenerator) {

@@ -24,25 +24,14 @@ void IngamePanel::Show() {
   BasePanel::Show();
   if (IngameProgressBar* bar = progress.Get()) bar->SetProgress(0.0f);
   // Show() called again without a Hide() in between keeps the one subscription.
-  if (subscribed_) return;
-  CentralBus::Subscribe<ProgressEvent>({this, &IngamePanel::ProgressUpdated}, 0);
-  CentralBus::Subscribe<LevelStartEvent>({this, &IngamePanel::LevelStarted}, 0);
-  subscribed_ = true;
+  if (!subscriptions_.empty()) return;
+  subscriptions_.push_back(CentralBus::Subscribe<ProgressEvent>({this, &IngamePanel::ProgressUpdated}, 0));
+  subscriptions_.push_back(CentralBus::Subscribe<LevelStartEvent>({this, &IngamePanel::LevelStarted}, 0));
 }
 
 void IngamePanel::Hide() {
   BasePanel::Hide();
-  Unsubscribe();
-}
-
-void IngamePanel::Unsubscribe() {
-  CentralBus::Unsubscribe<ProgressEvent>({this, &IngamePanel::ProgressUpdated}, 0);
-  CentralBus::Unsubscribe<LevelStartEvent>({this, &IngamePanel::LevelStarted}, 0);
-  subscribed_ = false;
-}
-
-void IngamePanel::OnDestroy() {
-  if (subscribed_) Unsubscribe();
+  subscriptions_.clear();
 }
 
 void IngamePanel::ProgressUpdated(ProgressEvent& eventdata) {

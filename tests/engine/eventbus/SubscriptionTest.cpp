@@ -1,5 +1,3 @@
-#include "engine/eventbus/Subscription.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "engine/eventbus/EventBus.h"
+#include "engine/eventbus/Subscription.h"
 
 namespace {
 
@@ -116,7 +115,8 @@ TEST(Subscription, MayOutliveItsBus) {
 
 TEST(Subscription, EmptyHandlerGivesAnEmptySubscription) {
   Bus bus;
-  engine::Subscription s = bus.Listen<Tick>(engine::EventHandler<Tick>(static_cast<void (*)(Tick&)>(nullptr)));
+  engine::Subscription s =
+      bus.Listen<Tick>(engine::EventHandler<Tick>(static_cast<void (*)(Tick&)>(nullptr)));
   EXPECT_FALSE(s.IsActive());
   EXPECT_EQ(bus.ListenerCount<Tick>(), 0u);
 }

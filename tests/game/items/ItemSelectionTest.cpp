@@ -65,10 +65,10 @@ TEST_F(TapMode, TappingASelectedItemDeselectsItAndRaisesNothing) {
     int* n;
     void On(ItemTapEvent&) { ++*n; }
   } counter{&taps};
-  Tovik::Base::CentralBus::Subscribe<ItemTapEvent>({&counter, &Counter::On}, 0);
+  engine::Subscription heard = Tovik::Base::CentralBus::Subscribe<ItemTapEvent>({&counter, &Counter::On}, 0);
   TapOn(*a);
   TapOn(*a);
-  Tovik::Base::CentralBus::Unsubscribe<ItemTapEvent>({&counter, &Counter::On}, 0);
+  heard.Cancel();
   EXPECT_FALSE(a->IsSelected());
   EXPECT_EQ(a->CurrentOutlineStyle(), Style::Standard);
   EXPECT_EQ(taps, 1);

@@ -74,14 +74,11 @@ struct PickLog {
 
 /// Counts the merge events on the central bus, with the game time of each.
 struct EventLog {
-  EventLog() {
-    Tovik::Base::CentralBus::Subscribe<MergeEvent>({this, &EventLog::OnMerge}, 0);
-    Tovik::Base::CentralBus::Subscribe<ItemCompleteEvent>({this, &EventLog::OnComplete}, 0);
-  }
-  ~EventLog() {
-    Tovik::Base::CentralBus::Unsubscribe<MergeEvent>({this, &EventLog::OnMerge}, 0);
-    Tovik::Base::CentralBus::Unsubscribe<ItemCompleteEvent>({this, &EventLog::OnComplete}, 0);
-  }
+  EventLog()
+      : mergeHeard(Tovik::Base::CentralBus::Subscribe<MergeEvent>({this, &EventLog::OnMerge}, 0)),
+        completeHeard(Tovik::Base::CentralBus::Subscribe<ItemCompleteEvent>({this, &EventLog::OnComplete}, 0)) {}
+  EventLog(const EventLog&) = delete;
+  EventLog& operator=(const EventLog&) = delete;
   void OnMerge(MergeEvent&) { mergeTimes.push_back(engine::Time::GameTime()); }
   void OnComplete(ItemCompleteEvent& e) {
     completeTimes.push_back(engine::Time::GameTime());
@@ -90,13 +87,14 @@ struct EventLog {
   std::vector<float> mergeTimes;
   std::vector<float> completeTimes;
   std::vector<engine::Ref<AItem>> completed;
+  engine::Subscription mergeHeard;
+  engine::Subscription completeHeard;
 };
 
 class ItemWorld : public ::testing::Test {
  protected:
   ItemWorld() {
     RegisterEverything();
-    Tovik::Base::CentralBus::ResetForTests();
   }
 
   /// The game's tuning asset, loaded (and shared with the scene) before the scene is loaded.

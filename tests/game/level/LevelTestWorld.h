@@ -34,14 +34,9 @@ namespace leveltest {
 
 /// The progress values and level-done reports raised on the bus, with their game times.
 struct BusRecorder {
-  BusRecorder() {
-    Tovik::Base::CentralBus::Subscribe<ProgressEvent>({this, &BusRecorder::OnProgress}, 0);
-    Tovik::Base::CentralBus::Subscribe<LevelDoneEvent>({this, &BusRecorder::OnDone}, 0);
-  }
-  ~BusRecorder() {
-    Tovik::Base::CentralBus::Unsubscribe<ProgressEvent>({this, &BusRecorder::OnProgress}, 0);
-    Tovik::Base::CentralBus::Unsubscribe<LevelDoneEvent>({this, &BusRecorder::OnDone}, 0);
-  }
+  BusRecorder()
+      : progressHeard(Tovik::Base::CentralBus::Subscribe<ProgressEvent>({this, &BusRecorder::OnProgress}, 0)),
+        doneHeard(Tovik::Base::CentralBus::Subscribe<LevelDoneEvent>({this, &BusRecorder::OnDone}, 0)) {}
   BusRecorder(const BusRecorder&) = delete;
   BusRecorder& operator=(const BusRecorder&) = delete;
   void OnProgress(ProgressEvent& e) {
@@ -52,6 +47,8 @@ struct BusRecorder {
   std::vector<float> progress;
   std::vector<float> progressTimes;
   std::vector<float> doneTimes;
+  engine::Subscription progressHeard;
+  engine::Subscription doneHeard;
 };
 
 /// A level root with these packs (a JSON array) and these children (JSON object entries).
@@ -104,7 +101,6 @@ class LevelWorld : public ::testing::Test {
     engine::RunStartupHooks();
     RegisterGameTypes();
     RegisterLevelTypes();
-    Tovik::Base::CentralBus::ResetForTests();
     engine::Screen::SetSize(540, 960);
     engine::Platform::SetDataFolder(dataFolder.Root());
   }

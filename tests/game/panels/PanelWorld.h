@@ -25,12 +25,12 @@ namespace paneltest {
 /// Counts the records of one event type raised on the central bus while it lives.
 template <class T>
 struct EventCounter {
-  EventCounter() { Tovik::Base::CentralBus::Subscribe<T>({this, &EventCounter::Heard}, 0); }
-  ~EventCounter() { Tovik::Base::CentralBus::Unsubscribe<T>({this, &EventCounter::Heard}, 0); }
+  EventCounter() : heard(Tovik::Base::CentralBus::Subscribe<T>({this, &EventCounter::Heard}, 0)) {}
   EventCounter(const EventCounter&) = delete;
   EventCounter& operator=(const EventCounter&) = delete;
   void Heard(T&) { ++count; }
   int count = 0;
+  engine::Subscription heard;
 };
 
 inline constexpr const char* kUiScene = R"({"objects": [
@@ -46,7 +46,6 @@ class PanelWorld : public ::testing::Test {
     engine::RunStartupHooks();
     RegisterGameTypes();
     RegisterPanelTypes();
-    Tovik::Base::CentralBus::ResetForTests();
     engine::Screen::SetSize(540, 960);
   }
 
