@@ -1,7 +1,8 @@
 # Build settings and helpers shared by every module.
 
 add_library(m3d_options INTERFACE)
-target_compile_options(m3d_options INTERFACE -Wall -Wextra)
+# A dropped [[nodiscard]] result is an error: a bus subscription dropped at once would never be heard.
+target_compile_options(m3d_options INTERFACE -Wall -Wextra -Werror=unused-result)
 target_include_directories(m3d_options INTERFACE ${PROJECT_SOURCE_DIR})
 if(M3D_SANITIZE)
   target_compile_options(m3d_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

@@ -144,13 +144,14 @@ TEST_F(PlayerSettingsSave, OnlyAChangeTellsTheGame) {
     int heard = 0;
     void Heard(PlayerSettingsEvent&) { ++heard; }
   } counter;
-  Tovik::Base::CentralBus::Subscribe<PlayerSettingsEvent>({&counter, &Counter::Heard}, 0);
+  engine::Subscription heard =
+      Tovik::Base::CentralBus::Subscribe<PlayerSettingsEvent>({&counter, &Counter::Heard}, 0);
   PlayerSettings settings = manager->Settings();
   manager->SetSettings(settings);
   settings.vibration = false;
   manager->SetSettings(settings);
   manager->SetSettings(settings);
-  Tovik::Base::CentralBus::Unsubscribe<PlayerSettingsEvent>({&counter, &Counter::Heard}, 0);
+  heard.Cancel();
   EXPECT_EQ(counter.heard, 1);
   EXPECT_FALSE(manager->Settings().vibration);
 }
