@@ -49,16 +49,10 @@ struct Placed {
 /// "snap <composite>").
 struct PickLog {
   PickLog() {
-    Tovik::Base::CentralBus::Subscribe<ItemPickEvent>({this, &PickLog::OnPick}, 0);
-    Tovik::Base::CentralBus::Subscribe<ItemDropEvent>({this, &PickLog::OnDrop}, 0);
-    Tovik::Base::CentralBus::Subscribe<WrongPairEvent>({this, &PickLog::OnWrong}, 0);
-    Tovik::Base::CentralBus::Subscribe<PartSnapEvent>({this, &PickLog::OnSnap}, 0);
-  }
-  ~PickLog() {
-    Tovik::Base::CentralBus::Unsubscribe<ItemPickEvent>({this, &PickLog::OnPick}, 0);
-    Tovik::Base::CentralBus::Unsubscribe<ItemDropEvent>({this, &PickLog::OnDrop}, 0);
-    Tovik::Base::CentralBus::Unsubscribe<WrongPairEvent>({this, &PickLog::OnWrong}, 0);
-    Tovik::Base::CentralBus::Unsubscribe<PartSnapEvent>({this, &PickLog::OnSnap}, 0);
+    heard.push_back(Tovik::Base::CentralBus::Subscribe<ItemPickEvent>({this, &PickLog::OnPick}, 0));
+    heard.push_back(Tovik::Base::CentralBus::Subscribe<ItemDropEvent>({this, &PickLog::OnDrop}, 0));
+    heard.push_back(Tovik::Base::CentralBus::Subscribe<WrongPairEvent>({this, &PickLog::OnWrong}, 0));
+    heard.push_back(Tovik::Base::CentralBus::Subscribe<PartSnapEvent>({this, &PickLog::OnSnap}, 0));
   }
   PickLog(const PickLog&) = delete;
   PickLog& operator=(const PickLog&) = delete;
@@ -70,6 +64,7 @@ struct PickLog {
   void OnWrong(WrongPairEvent& e) { log.push_back("wrong " + NameOf(e.first) + " " + NameOf(e.second)); }
   void OnSnap(PartSnapEvent& e) { log.push_back("snap " + NameOf(e.composite)); }
   std::vector<std::string> log;
+  std::vector<engine::Subscription> heard;
 };
 
 /// Counts the merge events on the central bus, with the game time of each.
