@@ -20,10 +20,12 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/eventbus/Subscription.h"
 #include "engine/vcam/VirtualCamera.h"
 #include "game/events/GameEvents.h"
 
@@ -67,5 +69,5 @@ class CameraDirector : public engine::Component {
   engine::Ref<engine::CameraBrain> brain_;  // on the level's camera
   glm::ivec2 screen_{0, 0};                 // the screen size the play camera was taken at
   bool reframing_ = false;                  // the brain rests while the level frames its camera
-  bool subscribed_ = false;
+  std::vector<engine::Subscription> subscriptions_;  // held while enabled
 };

@@ -21,22 +21,14 @@ void CameraDirector::Describe(engine::TypeBuilder<CameraDirector>& type) {
 }
 
 void CameraDirector::OnEnable() {
-  if (subscribed_) return;
-  CentralBus::Subscribe<LevelStartEvent>({this, &CameraDirector::LevelStarted}, 0);
-  CentralBus::Subscribe<LevelDoneEvent>({this, &CameraDirector::LevelDone}, 0);
-  CentralBus::Subscribe<MergeEvent>({this, &CameraDirector::ItemsMerged}, 0);
-  CentralBus::Subscribe<ItemCompleteEvent>({this, &CameraDirector::ItemCompleted}, 0);
-  subscribed_ = true;
+  if (!subscriptions_.empty()) return;
+  subscriptions_.push_back(CentralBus::Subscribe<LevelStartEvent>({this, &CameraDirector::LevelStarted}, 0));
+  subscriptions_.push_back(CentralBus::Subscribe<LevelDoneEvent>({this, &CameraDirector::LevelDone}, 0));
+  subscriptions_.push_back(CentralBus::Subscribe<MergeEvent>({this, &CameraDirector::ItemsMerged}, 0));
+  subscriptions_.push_back(CentralBus::Subscribe<ItemCompleteEvent>({this, &CameraDirector::ItemCompleted}, 0));
 }
 
-void CameraDirector::OnDisable() {
-  if (!subscribed_) return;
-  CentralBus::Unsubscribe<LevelStartEvent>({this, &CameraDirector::LevelStarted}, 0);
-  CentralBus::Unsubscribe<LevelDoneEvent>({this, &CameraDirector::LevelDone}, 0);
-  CentralBus::Unsubscribe<MergeEvent>({this, &CameraDirector::ItemsMerged}, 0);
-  CentralBus::Unsubscribe<ItemCompleteEvent>({this, &CameraDirector::ItemCompleted}, 0);
-  subscribed_ = false;
-}
+void CameraDirector::OnDisable() { subscriptions_.clear(); }
 
 bool CameraDirector::ReducedMotion() {
   const SaveGameManager* save = SaveGameManager::Instance();

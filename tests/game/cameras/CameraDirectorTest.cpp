@@ -25,7 +25,6 @@ class CameraWork : public ::testing::Test {
   CameraWork() {
     engine::RunStartupHooks();
     RegisterGameTypes();
-    Tovik::Base::CentralBus::ResetForTests();
     engine::Screen::SetSize(540, 960);
     engine::Platform::SetDataFolder(folder.Root());
   }
@@ -63,18 +62,18 @@ TEST_F(CameraWork, TheCameraMovesIntoTheLevelAndOnToTheFinishedItemAtTheEnd) {
     std::vector<engine::Ref<AItem>>* items;
     void On(ItemCompleteEvent& e) { items->emplace_back(e.item); }
   } listener{&finished};
-  Tovik::Base::CentralBus::Subscribe<ItemCompleteEvent>({&listener, &Finished::On}, 0);
+  engine::Subscription heard1 = Tovik::Base::CentralBus::Subscribe<ItemCompleteEvent>({&listener, &Finished::On}, 0);
   bool done = false;
   struct Done {
     bool* done;
     void On(LevelDoneEvent&) { *done = true; }
   } doneListener{&done};
-  Tovik::Base::CentralBus::Subscribe<LevelDoneEvent>({&doneListener, &Done::On}, 0);
+  engine::Subscription heard2 = Tovik::Base::CentralBus::Subscribe<LevelDoneEvent>({&doneListener, &Done::On}, 0);
   paneltest::PlayToTheEnd(engine, paneltest::LevelInPlay, [&] { return done; });
   ASSERT_TRUE(done);
   engine.StepSeconds(1.5);
-  Tovik::Base::CentralBus::Unsubscribe<ItemCompleteEvent>({&listener, &Finished::On}, 0);
-  Tovik::Base::CentralBus::Unsubscribe<LevelDoneEvent>({&doneListener, &Done::On}, 0);
+  heard1.Cancel();
+  heard2.Cancel();
   EXPECT_EQ(brain->LiveCamera()->Owner().Name(), "Finish");
   EXPECT_LT(glm::distance(Eye(), Vcam("Finish").GetTransform().Position()), 0.01f);
   ASSERT_FALSE(finished.empty());

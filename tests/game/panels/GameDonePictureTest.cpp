@@ -29,10 +29,10 @@ TEST_F(GameDonePicture, TheFinishedItemIsFramedAboveThePanel) {
     std::vector<engine::Ref<AItem>>* items;
     void On(ItemCompleteEvent& e) { items->emplace_back(e.item); }
   } listener{&finished};
-  Tovik::Base::CentralBus::Subscribe<ItemCompleteEvent>({&listener, &Finished::On}, 0);
+  engine::Subscription heard1 = Tovik::Base::CentralBus::Subscribe<ItemCompleteEvent>({&listener, &Finished::On}, 0);
   leveltest::BusRecorder bus;
   paneltest::PlayToTheEnd(engine, paneltest::LevelInPlay, [&] { return !bus.doneTimes.empty(); });
-  Tovik::Base::CentralBus::Unsubscribe<ItemCompleteEvent>({&listener, &Finished::On}, 0);
+  heard1.Cancel();
   ASSERT_EQ(bus.doneTimes.size(), 1u);
   engine.StepSeconds(1.5);
   ASSERT_NE(Tovik::Base::UiManager::Instance()->GetCurrentPanelAs<GameDonePanel>(), nullptr);
