@@ -12,9 +12,12 @@
 // the coins fly from the middle of the screen's level view (the world origin). Main thread only.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/eventbus/Subscription.h"
 #include "game/events/GameEvents.h"
 
 class AItem;
@@ -42,5 +45,5 @@ class CoinReward : public engine::Component {
 
   engine::Ref<AItem> finished_;
   bool rewarded_ = false;  // the level in play has paid its coins
-  bool subscribed_ = false;
+  std::vector<engine::Subscription> subscriptions_;
 };

@@ -25,7 +25,8 @@ void CameraDirector::OnEnable() {
   subscriptions_.push_back(CentralBus::Subscribe<LevelStartEvent>({this, &CameraDirector::LevelStarted}, 0));
   subscriptions_.push_back(CentralBus::Subscribe<LevelDoneEvent>({this, &CameraDirector::LevelDone}, 0));
   subscriptions_.push_back(CentralBus::Subscribe<MergeEvent>({this, &CameraDirector::ItemsMerged}, 0));
-  subscriptions_.push_back(CentralBus::Subscribe<ItemCompleteEvent>({this, &CameraDirector::ItemCompleted}, 0));
+  subscriptions_.push_back(
+      CentralBus::Subscribe<ItemCompleteEvent>({this, &CameraDirector::ItemCompleted}, 0));
 }
 
 void CameraDirector::OnDisable() { subscriptions_.clear(); }

@@ -17,20 +17,13 @@ void CoinReward::Describe(engine::TypeBuilder<CoinReward>& type) {
 }
 
 void CoinReward::OnEnable() {
-  if (subscribed_) return;
-  CentralBus::Subscribe<LevelStartEvent>({this, &CoinReward::LevelStarted}, 0);
-  CentralBus::Subscribe<ItemCompleteEvent>({this, &CoinReward::ItemCompleted}, 0);
-  CentralBus::Subscribe<LevelDoneEvent>({this, &CoinReward::LevelDone}, 0);
-  subscribed_ = true;
+  if (!subscriptions_.empty()) return;
+  subscriptions_.push_back(CentralBus::Subscribe<LevelStartEvent>({this, &CoinReward::LevelStarted}, 0));
+  subscriptions_.push_back(CentralBus::Subscribe<ItemCompleteEvent>({this, &CoinReward::ItemCompleted}, 0));
+  subscriptions_.push_back(CentralBus::Subscribe<LevelDoneEvent>({this, &CoinReward::LevelDone}, 0));
 }
 
-void CoinReward::OnDisable() {
-  if (!subscribed_) return;
-  CentralBus::Unsubscribe<LevelStartEvent>({this, &CoinReward::LevelStarted}, 0);
-  CentralBus::Unsubscribe<ItemCompleteEvent>({this, &CoinReward::ItemCompleted}, 0);
-  CentralBus::Unsubscribe<LevelDoneEvent>({this, &CoinReward::LevelDone}, 0);
-  subscribed_ = false;
-}
+void CoinReward::OnDisable() { subscriptions_.clear(); }
 
 CoinCounterPanel* CoinReward::ShowCounter() {
   Tovik::Base::UiManager* ui = Tovik::Base::UiManager::Instance();

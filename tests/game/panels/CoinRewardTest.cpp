@@ -36,7 +36,7 @@ TEST_F(CoinRewards, TheCounterCountsTheCoinsThatHitItUpToTheRewardAndTheSaveKeep
       *total = e.total;
     }
   } listener{&arrived, &lastTotal};
-  Tovik::Base::CentralBus::Subscribe<CoinsEvent>({&listener, &Coins::On}, 0);
+  engine::Subscription heard1 = Tovik::Base::CentralBus::Subscribe<CoinsEvent>({&listener, &Coins::On}, 0);
   leveltest::BusRecorder bus;
   paneltest::PlayToTheEnd(engine, paneltest::LevelInPlay, [&] { return !bus.doneTimes.empty(); });
   ASSERT_EQ(bus.doneTimes.size(), 1u);
@@ -46,7 +46,7 @@ TEST_F(CoinRewards, TheCounterCountsTheCoinsThatHitItUpToTheRewardAndTheSaveKeep
     engine.Step(1);
     if (counter->IsCounting()) highest = std::max(highest, counter->cachedCoins);
   }
-  Tovik::Base::CentralBus::Unsubscribe<CoinsEvent>({&listener, &Coins::On}, 0);
+  heard1.Cancel();
   EXPECT_FALSE(counter->IsCounting());
   EXPECT_GE(arrived, reward - 2) << "nearly every coin reaches the counter";
   EXPECT_EQ(highest, lastTotal) << "the count rises with the hits";
