@@ -10,10 +10,13 @@
 // why). Main thread only.
 #pragma once
 
+#include <vector>
+
 #include <memory>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+#include "engine/eventbus/Subscription.h"
 #include "game/events/GameEvents.h"
 
 class GameSounds : public engine::Component {
@@ -65,7 +68,7 @@ class GameSounds : public engine::Component {
   void ButtonClicked();
 
   bool soundOn_ = true;
-  bool subscribed_ = false;
+  std::vector<engine::Subscription> subscriptions_;
   int mergeStep_ = 0;
   double lastMergeAt_ = -1e9;
   double lastCoinsAt_ = -1e9;

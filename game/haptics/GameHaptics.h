@@ -7,8 +7,11 @@
 // Main thread only.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/platform/Haptics.h"
+#include "engine/eventbus/Subscription.h"
 #include "game/events/GameEvents.h"
 
 class GameHaptics : public engine::Component {
@@ -27,7 +30,6 @@ class GameHaptics : public engine::Component {
 
  protected:
   void OnStart() override;
-  void OnDestroy() override;
 
  private:
   void Pulse(float seconds, float strength) const;
@@ -39,5 +41,5 @@ class GameHaptics : public engine::Component {
   void SettingsChanged(PlayerSettingsEvent& news);
 
   bool vibrationOn_ = true;
-  bool subscribed_ = false;
+  std::vector<engine::Subscription> subscriptions_;
 };

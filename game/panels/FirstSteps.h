@@ -9,10 +9,13 @@
 // hand shows). A level that is done shows no more hints. Main thread only.
 #pragma once
 
+#include <vector>
+
 #include <utility>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/eventbus/Subscription.h"
 #include "game/events/GameEvents.h"
 
 class AItem;
@@ -46,5 +49,5 @@ class FirstSteps : public engine::Component {
   bool handShown_ = false;
   bool playing_ = false;  // a level is in play
   float idle_ = 0.0f;     // seconds since the level's start or its last merge
-  bool subscribed_ = false;
+  std::vector<engine::Subscription> subscriptions_;
 };

@@ -32,16 +32,16 @@ void GameSounds::Describe(engine::TypeBuilder<GameSounds>& type) {
 
 void GameSounds::OnStart() {
   ApplySettings();
-  CentralBus::Subscribe<ItemPickEvent>({this, &GameSounds::ItemPicked}, 0);
-  CentralBus::Subscribe<ItemDropEvent>({this, &GameSounds::ItemDropped}, 0);
-  CentralBus::Subscribe<WrongPairEvent>({this, &GameSounds::WrongPair}, 0);
-  CentralBus::Subscribe<MergeEvent>({this, &GameSounds::ItemsMerged}, 0);
-  CentralBus::Subscribe<PartSnapEvent>({this, &GameSounds::PartSnapped}, 0);
-  CentralBus::Subscribe<ItemCompleteEvent>({this, &GameSounds::ItemCompleted}, 0);
-  CentralBus::Subscribe<LevelDoneEvent>({this, &GameSounds::LevelCompleted}, 0);
-  CentralBus::Subscribe<CoinsEvent>({this, &GameSounds::CoinsArrived}, 0);
-  CentralBus::Subscribe<PlayerSettingsEvent>({this, &GameSounds::SettingsChanged}, 0);
-  subscribed_ = true;
+  subscriptions_.push_back(CentralBus::Subscribe<ItemPickEvent>({this, &GameSounds::ItemPicked}, 0));
+  subscriptions_.push_back(CentralBus::Subscribe<ItemDropEvent>({this, &GameSounds::ItemDropped}, 0));
+  subscriptions_.push_back(CentralBus::Subscribe<WrongPairEvent>({this, &GameSounds::WrongPair}, 0));
+  subscriptions_.push_back(CentralBus::Subscribe<MergeEvent>({this, &GameSounds::ItemsMerged}, 0));
+  subscriptions_.push_back(CentralBus::Subscribe<PartSnapEvent>({this, &GameSounds::PartSnapped}, 0));
+  subscriptions_.push_back(CentralBus::Subscribe<ItemCompleteEvent>({this, &GameSounds::ItemCompleted}, 0));
+  subscriptions_.push_back(CentralBus::Subscribe<LevelDoneEvent>({this, &GameSounds::LevelCompleted}, 0));
+  subscriptions_.push_back(CentralBus::Subscribe<CoinsEvent>({this, &GameSounds::CoinsArrived}, 0));
+  subscriptions_.push_back(
+      CentralBus::Subscribe<PlayerSettingsEvent>({this, &GameSounds::SettingsChanged}, 0));
   // The panels' buttons all click through the world's UI runner, which the game's canvas made.
   if (engine::World* world = Owner().GetWorld()) {
     if (auto* ui = world->FindService<engine::UiRunner>())
@@ -54,17 +54,6 @@ void GameSounds::OnDestroy() {
     if (auto* ui = world->FindService<engine::UiRunner>())
       ui->onButtonClicked.RemoveListener(this, &GameSounds::ButtonClicked);
   }
-  if (!subscribed_) return;
-  CentralBus::Unsubscribe<ItemPickEvent>({this, &GameSounds::ItemPicked}, 0);
-  CentralBus::Unsubscribe<ItemDropEvent>({this, &GameSounds::ItemDropped}, 0);
-  CentralBus::Unsubscribe<WrongPairEvent>({this, &GameSounds::WrongPair}, 0);
-  CentralBus::Unsubscribe<MergeEvent>({this, &GameSounds::ItemsMerged}, 0);
-  CentralBus::Unsubscribe<PartSnapEvent>({this, &GameSounds::PartSnapped}, 0);
-  CentralBus::Unsubscribe<ItemCompleteEvent>({this, &GameSounds::ItemCompleted}, 0);
-  CentralBus::Unsubscribe<LevelDoneEvent>({this, &GameSounds::LevelCompleted}, 0);
-  CentralBus::Unsubscribe<CoinsEvent>({this, &GameSounds::CoinsArrived}, 0);
-  CentralBus::Unsubscribe<PlayerSettingsEvent>({this, &GameSounds::SettingsChanged}, 0);
-  subscribed_ = false;
 }
 
 void GameSounds::ApplySettings() {

@@ -16,20 +16,11 @@ void GameHaptics::Describe(engine::TypeBuilder<GameHaptics>& type) {
 
 void GameHaptics::OnStart() {
   ApplySettings();
-  CentralBus::Subscribe<ItemPickEvent>({this, &GameHaptics::ItemPicked}, 0);
-  CentralBus::Subscribe<MergeEvent>({this, &GameHaptics::ItemsMerged}, 0);
-  CentralBus::Subscribe<ItemCompleteEvent>({this, &GameHaptics::ItemCompleted}, 0);
-  CentralBus::Subscribe<PlayerSettingsEvent>({this, &GameHaptics::SettingsChanged}, 0);
-  subscribed_ = true;
-}
-
-void GameHaptics::OnDestroy() {
-  if (!subscribed_) return;
-  CentralBus::Unsubscribe<ItemPickEvent>({this, &GameHaptics::ItemPicked}, 0);
-  CentralBus::Unsubscribe<MergeEvent>({this, &GameHaptics::ItemsMerged}, 0);
-  CentralBus::Unsubscribe<ItemCompleteEvent>({this, &GameHaptics::ItemCompleted}, 0);
-  CentralBus::Unsubscribe<PlayerSettingsEvent>({this, &GameHaptics::SettingsChanged}, 0);
-  subscribed_ = false;
+  subscriptions_.push_back(CentralBus::Subscribe<ItemPickEvent>({this, &GameHaptics::ItemPicked}, 0));
+  subscriptions_.push_back(CentralBus::Subscribe<MergeEvent>({this, &GameHaptics::ItemsMerged}, 0));
+  subscriptions_.push_back(CentralBus::Subscribe<ItemCompleteEvent>({this, &GameHaptics::ItemCompleted}, 0));
+  subscriptions_.push_back(
+      CentralBus::Subscribe<PlayerSettingsEvent>({this, &GameHaptics::SettingsChanged}, 0));
 }
 
 void GameHaptics::ApplySettings() {

@@ -19,22 +19,14 @@ void FirstSteps::Describe(engine::TypeBuilder<FirstSteps>& type) {
 }
 
 void FirstSteps::OnEnable() {
-  if (subscribed_) return;
-  CentralBus::Subscribe<LevelStartEvent>({this, &FirstSteps::LevelStarted}, 0);
-  CentralBus::Subscribe<MergeEvent>({this, &FirstSteps::ItemsMerged}, 0);
-  CentralBus::Subscribe<ItemCompleteEvent>({this, &FirstSteps::ItemCompleted}, 0);
-  CentralBus::Subscribe<LevelDoneEvent>({this, &FirstSteps::LevelDone}, 0);
-  subscribed_ = true;
+  if (!subscriptions_.empty()) return;
+  subscriptions_.push_back(CentralBus::Subscribe<LevelStartEvent>({this, &FirstSteps::LevelStarted}, 0));
+  subscriptions_.push_back(CentralBus::Subscribe<MergeEvent>({this, &FirstSteps::ItemsMerged}, 0));
+  subscriptions_.push_back(CentralBus::Subscribe<ItemCompleteEvent>({this, &FirstSteps::ItemCompleted}, 0));
+  subscriptions_.push_back(CentralBus::Subscribe<LevelDoneEvent>({this, &FirstSteps::LevelDone}, 0));
 }
 
-void FirstSteps::OnDisable() {
-  if (!subscribed_) return;
-  CentralBus::Unsubscribe<LevelStartEvent>({this, &FirstSteps::LevelStarted}, 0);
-  CentralBus::Unsubscribe<MergeEvent>({this, &FirstSteps::ItemsMerged}, 0);
-  CentralBus::Unsubscribe<ItemCompleteEvent>({this, &FirstSteps::ItemCompleted}, 0);
-  CentralBus::Unsubscribe<LevelDoneEvent>({this, &FirstSteps::LevelDone}, 0);
-  subscribed_ = false;
-}
+void FirstSteps::OnDisable() { subscriptions_.clear(); }
 
 std::pair<AItem*, AItem*> FirstSteps::MatchingPair() {
   engine::World* world = engine::World::Current();

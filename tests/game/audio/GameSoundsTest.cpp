@@ -46,13 +46,14 @@ float Peak(const engine::LoopbackAudioDevice& mix, std::size_t from) {
 
 // Remembers how much had been mixed when each merge was announced.
 struct MergeMarks {
-  explicit MergeMarks(const engine::LoopbackAudioDevice& mix) : mix(mix) {
-    CentralBus::Subscribe<MergeEvent>({this, &MergeMarks::Heard}, 0);
-  }
-  ~MergeMarks() { CentralBus::Unsubscribe<MergeEvent>({this, &MergeMarks::Heard}, 0); }
+  explicit MergeMarks(const engine::LoopbackAudioDevice& mix)
+      : mix(mix), heard(CentralBus::Subscribe<MergeEvent>({this, &MergeMarks::Heard}, 0)) {}
+  MergeMarks(const MergeMarks&) = delete;
+  MergeMarks& operator=(const MergeMarks&) = delete;
   void Heard(MergeEvent&) { marks.push_back(mix.MixedFrames()); }
   const engine::LoopbackAudioDevice& mix;
   std::vector<std::size_t> marks;
+  engine::Subscription heard;
 };
 
 // The game scene, its save game in a folder of the test's own, its sounds mixed by a loopback
