@@ -11,6 +11,7 @@
 
 #include "base/singletons/Singleton.h"
 #include "engine/core/Object.h"
+#include "engine/eventbus/Subscription.h"
 #include "game/events/GameEvents.h"
 #include "game/settings/Variables.h"
 
@@ -37,13 +38,12 @@ class Main : public Tovik::Base::Singleton<Main> {
  protected:
   void OnAwake() override;
   void OnStart() override;
-  void OnDestroy() override;
 
  private:
   /// Lays the player's merge mode from the save game over the tuning value.
   void ApplyPlayerSettings();
   void SettingsChanged(PlayerSettingsEvent& news);
 
-  bool subscribed_ = false;
+  engine::Subscription settingsChanges_;  // PlayerSettingsEvent, from the first frame on
   engine::Ref<Tovik::Base::GameModeController> gameController;
 };

@@ -25,18 +25,12 @@ void Main::OnAwake() {
 void Main::OnStart() {
   // The settings are read before the level is made, so its items start in the player's mode.
   ApplyPlayerSettings();
-  Tovik::Base::CentralBus::Subscribe<PlayerSettingsEvent>({this, &Main::SettingsChanged}, 0);
-  subscribed_ = true;
+  settingsChanges_ = Tovik::Base::CentralBus::Subscribe<PlayerSettingsEvent>({this, &Main::SettingsChanged}, 0);
   if (auto* controller = gameController.Get()) {
     controller->GoTo<LevelMode>();
   } else {
     engine::Log::Error("Main::OnStart(): " + Owner().Name() + " has no GameModeController");
   }
-}
-
-void Main::OnDestroy() {
-  if (subscribed_) Tovik::Base::CentralBus::Unsubscribe<PlayerSettingsEvent>({this, &Main::SettingsChanged}, 0);
-  subscribed_ = false;
 }
 
 void Main::ApplyPlayerSettings() {
