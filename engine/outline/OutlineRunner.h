@@ -76,6 +76,7 @@ class OutlineRunner : public WorldService {
   int pass_ = 0;
   std::vector<Ref<Outline>> outlines_;
   std::map<std::uint64_t, SmoothMesh> smoothMeshes_;  // by the source mesh's object id
+  std::vector<MeshRenderer*> drawable_;                // one outline's, reused from frame to frame
   std::shared_ptr<Shader> shellShader_;
   bool shellShaderTried_ = false;
   Material shellMaterial_;

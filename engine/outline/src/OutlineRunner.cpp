@@ -118,15 +118,19 @@ void OutlineRunner::Draw(const RenderView& view, PassDrawer& drawer) {
   std::erase_if(outlines_, [](const Ref<Outline>& o) { return !o; });
   shellMaterial_.SetVector(kViewportProperty, glm::vec4(static_cast<float>(view.viewport.z),
                                                         static_cast<float>(view.viewport.w), 0, 0));
-  std::vector<MeshRenderer*> drawable;
+  std::vector<MeshRenderer*>& drawable = drawable_;
   for (const Ref<Outline>& ref : outlines_) {
     Outline* outline = ref.Get();
     if (!outline || !outline->IsActiveAndEnabled()) continue;
-    outline->DropDestroyedRenderers();
     drawable.clear();
-    for (MeshRenderer* r : outline->LiveRenderers()) {
-      if (Drawable(*r)) drawable.push_back(r);
+    bool dead = false;
+    for (const Ref<MeshRenderer>& r : outline->Renderers()) {
+      MeshRenderer* renderer = r.Get();
+      dead = dead || !renderer;
+      if (renderer && Drawable(*renderer)) drawable.push_back(renderer);
     }
+    // Only a list with a destroyed renderer in it is tidied (which costs a pass and an index).
+    if (dead) outline->DropDestroyedRenderers();
     if (!drawable.empty()) DrawOutline(*outline, drawable, view, drawer);
   }
   // Copies of meshes that are gone are dropped; the renderer frees their GPU side with them.
