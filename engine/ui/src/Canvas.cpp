@@ -70,12 +70,16 @@ void Canvas::PlaceTransform() {
     const float halfHeight = planeDistance * std::tan(glm::radians(camera->fieldOfView) * 0.5f);
     const float worldPerUnit = 2.0f * halfHeight / Size().y;
     t.SetPositionAndRotation(eye.Position() + eye.Forward() * planeDistance, eye.Rotation());
-    t.SetLocalScale(glm::vec3(worldPerUnit));
+    // The plane's size is in world units whatever the canvas hangs under (a camera canvas kept
+    // under the UI manager's overlay canvas must not take on the overlay's pixel scale).
+    const glm::vec3 parentScale = t.Parent() ? t.Parent()->LossyScale() : glm::vec3(1.0f);
+    t.SetLocalScale(glm::vec3(worldPerUnit) / parentScale);
     return;
   }
+  // Uniform, so that a canvas below this one can divide it out exactly.
   const float scale = Scale();
   t.SetPositionAndRotation(glm::vec3(PixelSize() * 0.5f, 0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-  t.SetLocalScale({scale, scale, 1.0f});
+  t.SetLocalScale(glm::vec3(scale));
 }
 
 }  // namespace engine
