@@ -65,8 +65,12 @@ std::vector<Canvas*> UiRunner::CanvasesInDrawOrder() const {
 }
 
 void UiRunner::Layout() {
+  // Canvases are placed in hierarchy order, a parent before its children, so a canvas kept under
+  // another one divides out the parent's scale of this frame, not the last one's.
+  for (Canvas* c : world_.FindComponents<Canvas>()) {
+    if (c->IsActiveAndEnabled()) c->PlaceTransform();
+  }
   for (Canvas* canvas : CanvasesInDrawOrder()) {
-    canvas->PlaceTransform();
     ForEachOnCanvas(canvas->Owner(), true, [](SceneObject& object) {
       UiRect* rect = object.GetComponent<UiRect>();
       if (!rect || object.GetComponent<Canvas>()) return;

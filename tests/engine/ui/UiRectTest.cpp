@@ -181,5 +181,29 @@ TEST(CanvasPlane, ScreenPointsMapOntoTheCameraPlane) {
   EXPECT_NEAR(canvas->ScreenToCanvasPlane({270, 480}).z, 5.0f, 1e-3f);
 }
 
+TEST(CanvasPlane, ACameraCanvasUnderAnOverlayCanvasKeepsItsSizeInTheWorld) {
+  testing::UiScene scene({1080, 1920});
+  Camera* camera = scene.engine.Create("Camera")->AddComponent<Camera>();
+  Canvas* overlay = scene.engine.Create("Overlay")->AddComponent<Canvas>();
+  overlay->referenceResolution = {540, 960};  // two pixels per canvas unit on this screen
+  auto planeUnder = [&](SceneObject* parent, const char* name) {
+    Canvas* plane = scene.engine.Create(name, parent)->AddComponent<Canvas>();
+    plane->mode = CanvasMode::CameraSpace;
+    plane->worldCamera = camera;
+    plane->planeDistance = 5.0f;
+    return plane;
+  };
+  Canvas* alone = planeUnder(nullptr, "Alone");
+  Canvas* nested = planeUnder(&overlay->Owner(), "Nested");
+  scene.engine.Step(1);
+
+  ASSERT_GT(overlay->GetTransform().LossyScale().x, 1.5f);  // the overlay really scales
+  const glm::vec3 expected = alone->GetTransform().LossyScale();
+  const glm::vec3 actual = nested->GetTransform().LossyScale();
+  for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(actual[axis], expected[axis], 1e-5f) << axis;
+  EXPECT_NEAR(glm::distance(nested->GetTransform().Position(), alone->GetTransform().Position()),
+              0.0f, 1e-4f);
+}
+
 }  // namespace
 }  // namespace engine
