@@ -15,7 +15,8 @@
 //   under another locale two different texts may compare neither below nor above each other.
 //
 // An identifier is a value; "no identifier" is a null pointer, which IsNullOrEmpty accepts. Its
-// text is never null: made from a null C string, an identifier is empty.
+// text is never null: made from a null C string, an identifier is empty. Every identifier kind can
+// be a field of a component or data asset: in data it is its text, a JSON string.
 #pragma once
 
 #include <compare>
@@ -26,6 +27,8 @@
 #include <ostream>
 #include <string>
 #include <utility>
+
+#include "engine/core/FieldTraits.h"
 
 namespace Tovik::Base {
 
@@ -110,4 +113,18 @@ template <class D>
 requires Tovik::Base::IsTovikId<D>
 struct std::hash<D> {
   std::size_t operator()(const D& id) const { return id.GetHashCode(); }
+};
+
+/// An identifier field reads and writes its text; any other JSON value is an error and the field
+/// keeps its value.
+template <class D>
+requires Tovik::Base::IsTovikId<D>
+struct engine::FieldTraits<D> {
+  using Base = Tovik::Base::TovikId<typename D::Kind>;
+  static void Read(const Json& j, D& v, ReadContext& c) {
+    std::string text;
+    if (json::ReadString(j, text, c)) v = Base::template Create<D>(std::move(text));
+  }
+  static void Write(Json& j, const D& v) { json::WriteString(j, v.Id()); }
+  static void Copy(const D& from, D& to, CopyContext&) { to = from; }
 };

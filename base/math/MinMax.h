@@ -4,15 +4,24 @@
 // Nothing else keeps the order: Expand with a negative amount may leave min above max, and the
 // range made from no values at all starts inverted (min the largest float, max the lowest), so it
 // contains nothing. Offset and Expand change the range in place and also return the changed copy.
-// Ends count as inside: Contains(min) and Contains(max) are true.
+// Ends count as inside: Contains(min) and Contains(max) are true. In data it is a record:
+// {"min": 1, "max": 2}; the two numbers are read as they stand (an inverted range stays inverted).
 #pragma once
 
 #include <span>
 #include <string>
 
+#include "engine/core/TypeInfo.h"
+
 namespace Tovik::Base {
 
 struct MinMax {
+  M3D_RECORD(MinMax)
+  static void Describe(engine::TypeBuilder<MinMax>& type) {
+    type.Field("min", &MinMax::min);
+    type.Field("max", &MinMax::max);
+  }
+
   float min = 0.0f;
   float max = 0.0f;
 

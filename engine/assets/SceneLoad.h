@@ -25,6 +25,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Routine.h"
 
@@ -69,6 +70,9 @@ SceneLoad LoadSceneAsync(World& world, Assets& assets, std::string_view name, bo
 /// The same in the current world from the current asset cache (an empty handle, with an error,
 /// when there is none).
 SceneLoad LoadSceneAsync(std::string_view name, bool additive = false);
+
+/// The names of the world's scene loads still building (not handed over yet), in order started.
+std::vector<std::string> PendingSceneLoads(World& world);
 
 /// How many root objects one slice of the world's scene loads builds (1 by default, at least 1).
 void SetSceneLoadSliceSize(World& world, int rootsPerSlice);

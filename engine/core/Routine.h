@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "engine/core/Coroutine.h"
 
@@ -25,6 +26,7 @@ namespace engine {
 
 class World;
 class Component;
+class RoutineScheduler;
 
 /// What a suspended routine waits for.
 struct RoutineWait {
@@ -67,16 +69,22 @@ class Routine {
   Handle handle_;
 };
 
-/// A started routine, as its owner sees it. Reads as not running once it has ended.
+/// A started routine, as its owner sees it. Reads as not running once it has ended, or once its
+/// world is gone. It asks the world that runs the routine, whichever world is current; ids are
+/// unique in the process, so a handle never names a routine of another world.
 class RoutineHandle {
  public:
   RoutineHandle() = default;
-  explicit RoutineHandle(std::uint64_t id) : id_(id) {}
   bool IsRunning() const;
   std::uint64_t Id() const { return id_; }
   explicit operator bool() const { return IsRunning(); }
 
  private:
+  friend class RoutineScheduler;
+  RoutineHandle(std::weak_ptr<const RoutineScheduler> scheduler, std::uint64_t id)
+      : scheduler_(std::move(scheduler)), id_(id) {}
+
+  std::weak_ptr<const RoutineScheduler> scheduler_;  // the scheduler of the routine's world
   std::uint64_t id_ = 0;
 };
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Routine.h"
@@ -15,7 +16,8 @@ namespace engine {
 
 class Component;
 
-class RoutineScheduler {
+// Shared with the handles it gives out (weakly), so that a handle outliving its world reads ended.
+class RoutineScheduler : public std::enable_shared_from_this<RoutineScheduler> {
  public:
   RoutineScheduler() = default;
   ~RoutineScheduler();
@@ -44,7 +46,6 @@ class RoutineScheduler {
   bool CanRemove() const { return depth_ == 0 && !inPass_; }
 
   std::vector<Entry> entries_;
-  std::uint64_t nextId_ = 1;
   bool inPass_ = false;
   int depth_ = 0;  // nested runs: a routine that starts another runs it inside its own resume
 };

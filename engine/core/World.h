@@ -7,7 +7,9 @@
 // outside made another world current; afterwards the previous world is current again.
 // RunFrame() is the only place that calls the per-frame hooks; its steps are listed there, once.
 // Engine packages (physics, rendering, tweens, particles) join the frame through stage hooks
-// instead of being known here. Main thread only.
+// instead of being known here. Each package has a stage of its own, so the order of their work is
+// the order of the stages below, whatever order the packages' services were made in; hooks that
+// share a stage (tests, tools) run in the order added. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -31,13 +33,17 @@ class RoutineScheduler;
 
 /// The points of the frame where packages run their own work, in frame order.
 enum class FrameStage {
-  Input,        // read the platform's events into the input state
-  PhysicsStep,  // after the components' OnPhysicsStep, once per fixed step: step the physics world
-  AfterPhysics, // once per frame after the fixed steps: hand contacts to components
-  Animation,    // after routines: tweens, particles, animators
-  Cameras,      // after OnLateUpdate: place cameras where their targets ended up
-  Audio,        // mix the frame's sounds for the length of the frame
-  Render,       // draw
+  Input,        // the platform's events become this frame's input state (InputState)
+  UiInput,      // canvases lay out and turn fingers into button presses (UiRunner)
+  Touch,        // fingers become rays, selections and taps of objects (Touch)
+  PhysicsStep,  // once per fixed step, after the components' OnPhysicsStep: the physics world steps
+  Tweens,       // after the routines: tweens and sequences move (TweenRunner)
+  Particles,    // particle systems step and hand out their hits (ParticleRunner)
+  Animators,    // animators pose their hierarchies (AnimatorRunner)
+  SceneLoads,   // background scene loads build their next slice (SceneLoads)
+  Cameras,      // after OnLateUpdate: cameras go where their targets ended up (CameraBrainRunner)
+  Audio,        // the frame's sounds are mixed for the length of the frame (AudioRunner)
+  Render,       // draw (Renderer)
   Count
 };
 
@@ -182,7 +188,7 @@ class World {
   };
   RunningHooks runningHooks_[static_cast<int>(FrameStage::Count)];
   int nextHookToken_ = 1;
-  std::unique_ptr<RoutineScheduler> routines_;
+  std::shared_ptr<RoutineScheduler> routines_;  // shared with the handles, weakly
   bool inFrame_ = false;
   struct ServiceSlot {
     const void* key;

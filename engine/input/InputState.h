@@ -13,7 +13,12 @@
 // sensitivity (0.1). An axis reads 0 in a frame without movement. An unknown axis name logs one
 // error per name and reads 0. Fingers are described in InputFinger.h. Focus lost releases every
 // key, button and finger (each reads released, or up, in that frame). Positions are pixels, origin
-// bottom-left. Main thread only.
+// bottom-left.
+//
+// Recording and replay: an observer sees every event as it is applied, in order (a recorder keeps
+// them by frame). A replay feed takes the place of every source: while it is set, the events that
+// are pushed or polled are dropped (the sources still run, so they stay in step) and the events
+// the feed hands out are applied instead. Main thread only.
 #pragma once
 
 #include <array>
@@ -44,6 +49,11 @@ class InputState : public WorldService {
   /// and before the queue is applied; returns a token for RemoveSource.
   int AddSource(std::function<void()> poll);
   void RemoveSource(int token);
+  /// Hands every event to `observer` as it is applied; an empty function removes it.
+  void SetObserver(std::function<void(const InputEvent&)> observer) { observer_ = std::move(observer); }
+  /// Applies, at each Input stage, the events `feed` gives in place of those pushed and polled
+  /// (which are dropped); an empty function ends the replay.
+  void SetReplayFeed(std::function<std::vector<InputEvent>()> feed) { replayFeed_ = std::move(feed); }
 
   /// True while the key is down.
   bool KeyHeld(Key key) const;
@@ -108,6 +118,8 @@ class InputState : public WorldService {
   float axisSensitivity_[kAxisCount] = {0.1f, 0.1f, 0.1f};
   mutable std::vector<std::string> unknownAxes_;  // named once in the log each
   std::vector<InputFinger> fingers_;
+  std::function<void(const InputEvent&)> observer_;
+  std::function<std::vector<InputEvent>()> replayFeed_;
 };
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 // to a goal, over a duration in seconds of game time (the time scale applies), shaped by an ease
 // (out-quad until another is set). A sequence (Sequence.h) is a tween made of other tweens and
 // callbacks on one time line. The world's TweenRunner steps every playing tween once per frame, in
-// the animation stage (after routines, before OnLateUpdate). The rules:
+// the tween stage (after routines, before OnLateUpdate). The rules:
 // - A new tween plays at once; its start value is read when its delay has passed (the first step
 //   after it). Change its settings right after making it, before the next step.
 // - Loops: a count, 1 by default, -1 for endless. Restart loops go back to the start value each

@@ -1,12 +1,11 @@
 // The world's tween runner: the tweens of one world and their step in the frame.
 //
 // Made on first use by world.Service<TweenRunner>() (the makers in Tweens.h do that for the current
-// world); it joins the frame's animation stage and steps every playing tween by the frame's game
+// world); it joins the frame's tween stage and steps every playing tween by the frame's game
 // delta time, in the order the tweens were made; a tween made during the step first moves in the
-// next frame. A routine waiting for a tween (TweenWait.h) resumes in the frame the tween ends: when
-// a step ends such a tween the runner lets the world's routines whose wait has just come true run
-// at once, after the step (a routine waiting for seconds or for the next frame is not resumed
-// twice). Tweens die with the runner, after every object of the world. Main thread only.
+// next frame. The runner resumes no routine: a routine waiting for a tween (TweenWait.h) resumes
+// in the world's routine step like every other routine. Tweens die with the runner, after every
+// object of the world. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -81,7 +80,6 @@ class TweenRunner : public WorldService {
                      const char* caller);
   bool CanBuild(const detail::TweenRecord& sequence, const char* caller) const;
   void Sweep();
-  void ResumeWaitingRoutines();
 
   World& world_;
   int hook_ = 0;
@@ -91,7 +89,6 @@ class TweenRunner : public WorldService {
   detail::TweenRecord* driving_ = nullptr;  // the outermost tween being moved
   int depth_ = 0;                           // > 0 while tweens are being moved: slots are freed afterwards
   std::vector<std::uint32_t> dead_;         // ended records whose slots the next sweep frees
-  bool waitEnded_ = false;                  // a tween that a routine waits for ended in this step
 };
 
 }  // namespace engine

@@ -6,8 +6,8 @@
 //     ...
 //   }
 //
-// The routine resumes in the frame the tween (or sequence) completes, right after the tween step,
-// once its OnComplete has run. It resumes as well when the tween is killed, disposed without
+// The routine resumes in the world's routine step of the frame after the one whose tween step
+// completed the tween (or sequence), so its OnComplete has run. It resumes as well when the tween is killed, disposed without
 // completing, or ends because its target or owner was destroyed; the co_await then gives false.
 // Awaiting an empty or inactive handle resumes at once with false; awaiting a completed tween that
 // is kept (auto-kill off) resumes at once with true. An endless tween is waited for until it is

@@ -4,9 +4,8 @@
 // sets up a level: the template for the saved level number (SaveGameManager) is taken from
 // `levelGenerator`, instantiated at the world origin with no rotation as a child of the mode's
 // object, the in-game panel is shown, and LevelStartEvent tells the level number and how many packs
-// the level lists. When the level is done the saved level number moves on
-// (SaveGameManager::OnLevelDone(), once per level, so that a player who leaves the game after
-// winning comes back to the next level) and the game-done panel follows 0.8 s later; each
+// the level lists. The mode never changes the level number: the save game moves it on when it hears
+// LevelDoneEvent. When the level is done the game-done panel follows 0.8 s later; each
 // LevelDoneEvent shows it once more. A NextLevelEvent destroys the level in play, if any, and sets
 // up the level of the number the save holds then, at once. A CameraTransitionEvent cuts or blends
 // to the named camera through `cameraSystem`, or, when that is not set, through the first camera
@@ -67,10 +66,8 @@ class LevelMode : public Tovik::Base::GameMode {
   // The calls out to the user interface and the save game, one place each.
   void ShowIngamePanel();
   void ShowGameDonePanel();
-  void AdvanceSavedLevel();
   CameraSystem* FindCameraSystem();
 
   engine::Ref<Level> level_;       // the level instance in play
-  bool levelDoneCounted_ = false;  // the saved number has moved on for the level in play
   std::vector<engine::Subscription> subscriptions_;  // empty while the mode is not entered
 };

@@ -12,6 +12,9 @@
 // be read is left alone and never written this run (see engine/savefile/SaveFile.h); play goes on
 // with the level in memory.
 // The level operations take no arguments so that bindable events (a button's click) can call them.
+// The save game also listens for itself: LevelDoneEvent moves the level on (OnLevelDone), once per
+// level played (a second report before the next LevelStartEvent counts nothing), so that a player
+// who leaves from the game-done panel comes back to the next level.
 // Beside the progress it keeps the player's settings (PlayerSettings) under their own key,
 // "PlayerSettings", loaded and written with it, and the player's coins under "Coins"; the
 // "SaveData100" entry is never touched by them.
@@ -22,10 +25,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/services/TovikAnalytics.h"
 #include "base/singletons/Singleton.h"
+#include "engine/eventbus/Subscription.h"
 #include "engine/savefile/SaveFile.h"
+#include "game/events/GameEvents.h"
 #include "game/save/SaveData100.h"
 #include "game/settings/PlayerSettings.h"
 
@@ -102,4 +108,12 @@ class SaveGameManager : public Tovik::Base::Singleton<SaveGameManager> {
   // default over the player's progress.
   std::optional<engine::SaveFile> file;
   std::unique_ptr<Tovik::Base::TovikAnalytics> analytics;
+
+ private:
+  // Bus handlers: the level moves on once per level played.
+  void LevelStarted(LevelStartEvent& eventdata);
+  void LevelCompleted(LevelDoneEvent& eventdata);
+
+  bool levelDoneCounted_ = false;  // the level in play has moved the number on already
+  std::vector<engine::Subscription> subscriptions_;
 };

@@ -7,7 +7,7 @@
 namespace engine {
 
 AnimatorRunner::AnimatorRunner(World& world) : world_(world) {
-  hook_ = world_.AddStageHook(FrameStage::Animation, [this] { Run(); });
+  hook_ = world_.AddStageHook(FrameStage::Animators, [this] { Run(); });
 }
 
 AnimatorRunner::~AnimatorRunner() { world_.RemoveStageHook(hook_); }

@@ -37,7 +37,7 @@ constexpr const char* kCaller = "LoadSceneAsync()";
 class SceneLoads final : public WorldService {
  public:
   explicit SceneLoads(World& world) : world_(world) {
-    hook_ = world.AddStageHook(FrameStage::Animation, [this] { Run(); });
+    hook_ = world.AddStageHook(FrameStage::SceneLoads, [this] { Run(); });
   }
   ~SceneLoads() override {
     world_.RemoveStageHook(hook_);
@@ -61,6 +61,14 @@ class SceneLoads final : public WorldService {
   }
 
   void SetRootsPerSlice(int roots) { rootsPerSlice_ = std::max(1, roots); }
+
+  std::vector<std::string> Pending() const {
+    std::vector<std::string> names;
+    for (const auto& load : loads_) {
+      if (!load->done && !load->failed) names.push_back(load->name);
+    }
+    return names;
+  }
 
  private:
   void Run() {
@@ -159,6 +167,11 @@ SceneLoad LoadSceneAsync(std::string_view name, bool additive) {
     return {};
   }
   return LoadSceneAsync(*world, *assets, name, additive);
+}
+
+std::vector<std::string> PendingSceneLoads(World& world) {
+  const SceneLoads* loads = world.FindService<SceneLoads>();
+  return loads ? loads->Pending() : std::vector<std::string>{};
 }
 
 void SetSceneLoadSliceSize(World& world, int rootsPerSlice) {

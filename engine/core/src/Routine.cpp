@@ -12,6 +12,9 @@ namespace {
 // Game times within this of each other count as equal, so that the rounding of summed frame
 // deltas does not cost a waiting routine a whole frame.
 constexpr double kTimeTolerance = 1e-7;
+
+// Unique in the process: a handle of one world never names a routine of another.
+std::uint64_t nextRoutineId = 1;
 }  // namespace
 
 void Routine::promise_type::unhandled_exception() {
@@ -38,8 +41,8 @@ Routine::~Routine() {
 }
 
 bool RoutineHandle::IsRunning() const {
-  World* world = World::Current();
-  return id_ != 0 && world && world->Routines().IsRunning(id_);
+  std::shared_ptr<const RoutineScheduler> scheduler = scheduler_.lock();
+  return id_ != 0 && scheduler && scheduler->IsRunning(id_);
 }
 
 double detail::GameTimeNow() {
@@ -59,12 +62,12 @@ RoutineScheduler::~RoutineScheduler() {
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
   Routine::Handle handle = routine.Release();
   if (!handle) return {};
-  std::uint64_t id = nextId_++;
+  std::uint64_t id = nextRoutineId++;
   entries_.push_back({id, &owner, handle, false});
   Run(entries_.size() - 1);
   bool running = IsRunning(id);
   if (CanRemove()) RemoveEnded();
-  return running ? RoutineHandle(id) : RoutineHandle();
+  return running ? RoutineHandle(weak_from_this(), id) : RoutineHandle();
 }
 
 void RoutineScheduler::Run(std::size_t index) {

@@ -37,7 +37,7 @@ std::vector<Ref<Component>> ComponentsBelow(SceneObject& root) {
 }
 }  // namespace
 
-World::World(Clock::Mode clock) : clock_(clock), routines_(std::make_unique<RoutineScheduler>()) {
+World::World(Clock::Mode clock) : clock_(clock), routines_(std::make_shared<RoutineScheduler>()) {
   persistent_ = std::make_unique<Scene>(*this, "SurvivesSceneLoads", true);
   if (!currentWorld) currentWorld = this;
 }
@@ -71,8 +71,11 @@ void World::RunFrame(double unscaledDelta) {
   const std::uint64_t frame = clock_.FrameCount();
   auto due = [frame](const Component& c) { return c.enabledInFrame_ != frame; };
 
-  // 1. Input: the platform's events become this frame's input state.
+  // 1. Input: the platform's events become this frame's input state; then the user interface takes
+  //    its presses, then touch turns the fingers into selections and taps of objects.
   RunStage(FrameStage::Input);
+  RunStage(FrameStage::UiInput);
+  RunStage(FrameStage::Touch);
 
   // 2. Start: OnStart, once, for components enabled since the last frame, in enable order.
   std::vector<Ref<Component>> starting;
@@ -96,19 +99,22 @@ void World::RunFrame(double unscaledDelta) {
     RunStage(FrameStage::PhysicsStep);
     clock_.EndPhysicsStep();
   }
-  // Contacts and triggers of the steps go to components now, outside the physics step.
-  RunStage(FrameStage::AfterPhysics);
 
   // 4. Update.
   ForEachLive([&](Component& c) {
     if (due(c)) c.InvokeUpdate();
   });
 
-  // 5. Timed routines whose wait is over.
+  // 5. Routines: the one point of the frame where timed routines resume, in the order they were
+  //    started, each whose wait is over (seconds passed, next frame, a condition, a tween ended).
   routines_->ResumeDue(clock_.GameTime(), clock_.FrameCount());
 
-  // 6. Tweens, particles and animators.
-  RunStage(FrameStage::Animation);
+  // 6. Animation, in this order: tweens, particles, animators; then background scene loads build
+  //    their slice with everything of this frame moved.
+  RunStage(FrameStage::Tweens);
+  RunStage(FrameStage::Particles);
+  RunStage(FrameStage::Animators);
+  RunStage(FrameStage::SceneLoads);
 
   // 7. Late update, after every per-frame update.
   ForEachLive([&](Component& c) {

@@ -30,7 +30,7 @@ DrawState ParticleDrawState() {
 
 ParticleRunner::ParticleRunner(World& world)
     : world_(world), rayCaster_(MakePhysicsRayCaster(world)), renderer_(&world.Service<Renderer>()) {
-  hook_ = world_.AddStageHook(FrameStage::Animation,
+  hook_ = world_.AddStageHook(FrameStage::Particles,
                               [this] { Run(static_cast<float>(world_.GetClock().DeltaTime())); });
   pass_ = renderer_->AddPass(RenderPassStage::Transparent,
                              [this](const RenderView& view, PassDrawer& drawer) { Draw(view, drawer); });

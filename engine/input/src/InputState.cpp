@@ -87,7 +87,11 @@ void InputState::BeginFrame() {
 
   std::vector<InputEvent> events;
   events.swap(queue_);
-  for (const InputEvent& e : events) Apply(e);
+  if (replayFeed_) events = replayFeed_();
+  for (const InputEvent& e : events) {
+    if (observer_) observer_(e);
+    Apply(e);
+  }
 }
 
 void InputState::Press(ButtonState& b) {

@@ -24,7 +24,7 @@ Touch::Touch(World& world)
       input_(world.Service<InputState>()),
       defaults_(std::make_shared<TouchSettings>()),
       settings_(defaults_) {
-  hook_ = world_.AddStageHook(FrameStage::Input, [this] { RunInputStage(); });
+  hook_ = world_.AddStageHook(FrameStage::Touch, [this] { RunInputStage(); });
 }
 
 Touch::~Touch() { world_.RemoveStageHook(hook_); }

@@ -43,7 +43,7 @@ void Call(const std::function<void()>& callback) {
 }  // namespace
 
 TweenRunner::TweenRunner(World& world) : world_(world) {
-  hook_ = world_.AddStageHook(FrameStage::Animation, [this] { Step(world_.GetClock().DeltaTime()); });
+  hook_ = world_.AddStageHook(FrameStage::Tweens, [this] { Step(world_.GetClock().DeltaTime()); });
 }
 
 TweenRunner::~TweenRunner() {
@@ -119,7 +119,6 @@ void TweenRunner::Step(double seconds) {
   }
   --depth_;
   Sweep();
-  ResumeWaitingRoutines();
 }
 
 void TweenRunner::Drive(TweenRecord& r, double t, bool toEnd) {
@@ -286,7 +285,6 @@ void TweenRunner::MarkComplete(TweenRecord& r) {
   for (auto& w : r.waiters) {
     w->ended = true;
     w->completed = true;
-    waitEnded_ = true;
   }
   r.waiters.clear();
   Call(r.onComplete);
@@ -333,7 +331,6 @@ void TweenRunner::Release(TweenRecord& r, bool completed) {
   for (auto& w : r.waiters) {
     w->ended = true;
     w->completed = completed;
-    waitEnded_ = true;
   }
   r.waiters.clear();
   for (SequenceEntry& entry : r.entries) {
@@ -377,14 +374,6 @@ void TweenRunner::Sweep() {
     }
   }
   --depth_;
-}
-
-void TweenRunner::ResumeWaitingRoutines() {
-  if (!waitEnded_ || depth_ > 0 || !world_.InFrame()) return;
-  waitEnded_ = false;
-  // Only routines whose condition has just come true: no game time counts as reached (waits for
-  // seconds were served in the routine pass), and waits begun in this frame count from the next.
-  world_.Routines().ResumeDue(-std::numeric_limits<double>::infinity(), world_.GetClock().FrameCount());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -39,7 +39,7 @@ UiRunner::UiRunner(World& world)
     : world_(world), input_(world.Service<InputState>()), renderer_(world.Service<Renderer>()) {
   // The input state and the renderer are made first, so they outlive this service, and the input
   // state's hook runs before ours within the Input stage.
-  inputHook_ = world_.AddStageHook(FrameStage::Input, [this] { OnInput(); });
+  inputHook_ = world_.AddStageHook(FrameStage::UiInput, [this] { OnInput(); });
   pass_ = renderer_.AddPass(RenderPassStage::Overlay,
                             [this](const RenderView& view, PassDrawer& drawer) { Draw(view, drawer); });
   mesh_ = std::make_shared<Mesh>();

@@ -63,7 +63,6 @@ void LevelMode::SetupLevel() {
     if (made) made->Destroy();
     return;
   }
-  levelDoneCounted_ = false;
   ShowIngamePanel();
   Tovik::Base::CentralBus::Raise(LevelStartEvent{{}, number, static_cast<int>(level_->packs.size())});
 }
@@ -75,16 +74,7 @@ void LevelMode::Restart() {
   SetupLevel();
 }
 
-void LevelMode::LevelCompleted(LevelDoneEvent&) {
-  // The number moves on as soon as the level is won, once per level: a player who leaves from the
-  // game-done panel comes back to the next level, and a second report of the same level does not
-  // skip one.
-  if (level_ && !levelDoneCounted_) {
-    levelDoneCounted_ = true;
-    AdvanceSavedLevel();
-  }
-  StartRoutine(ShowGameDone());
-}
+void LevelMode::LevelCompleted(LevelDoneEvent&) { StartRoutine(ShowGameDone()); }
 
 void LevelMode::NextLevelClicked(NextLevelEvent&) { Restart(); }
 
@@ -122,6 +112,3 @@ void LevelMode::ShowGameDonePanel() {
   if (Tovik::Base::UiManager* ui = Tovik::Base::UiManager::Instance()) ui->ShowPanel<GameDonePanel>();
 }
 
-void LevelMode::AdvanceSavedLevel() {
-  if (SaveGameManager* save = SaveGameManager::Instance()) save->OnLevelDone();
-}

@@ -27,6 +27,18 @@ void SaveGameManager::OnAwake() {
   settings = Load(settingsTag, PlayerSettings{});
   coins = std::max(Load(coinsTag, 0), 0);
   analytics = std::make_unique<Tovik::Base::TovikAnalyticsDummy>();
+  subscriptions_.push_back(
+      Tovik::Base::CentralBus::Subscribe<LevelStartEvent>({this, &SaveGameManager::LevelStarted}, 0));
+  subscriptions_.push_back(
+      Tovik::Base::CentralBus::Subscribe<LevelDoneEvent>({this, &SaveGameManager::LevelCompleted}, 0));
+}
+
+void SaveGameManager::LevelStarted(LevelStartEvent&) { levelDoneCounted_ = false; }
+
+void SaveGameManager::LevelCompleted(LevelDoneEvent&) {
+  if (levelDoneCounted_) return;
+  levelDoneCounted_ = true;
+  OnLevelDone();
 }
 
 void SaveGameManager::OnLevelStarted() { Analytics().OnLevelStarted(saveData.level); }

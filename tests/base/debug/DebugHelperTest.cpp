@@ -38,7 +38,7 @@ template <class Draw>
 std::vector<engine::DebugLine> LinesOf(engine::TestEngine& engine, Draw draw) {
   std::vector<engine::DebugLine> lines;
   engine::World& world = engine.GetWorld();
-  int hook = world.AddStageHook(engine::FrameStage::Animation, [&] {
+  int hook = world.AddStageHook(engine::FrameStage::Tweens, [&] {
     draw();
     lines = world.Service<engine::DebugLines>().Lines();
   });

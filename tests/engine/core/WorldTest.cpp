@@ -93,13 +93,18 @@ TEST(FrameOrder, OneFrameRunsItsStagesAndHooksInTheDocumentedOrder) {
     engine::FrameStage stage;
     const char* text;
   };
+  // Added last stage first: the frame runs them in the stated order, not in the order added.
   const Stage stages[] = {
       {engine::FrameStage::Render, "render"},
       {engine::FrameStage::Audio, "audio"},
       {engine::FrameStage::Cameras, "cameras"},
-      {engine::FrameStage::Animation, "animation"},
-      {engine::FrameStage::AfterPhysics, "after physics"},
+      {engine::FrameStage::SceneLoads, "scene loads"},
+      {engine::FrameStage::Animators, "animators"},
+      {engine::FrameStage::Particles, "particles"},
+      {engine::FrameStage::Tweens, "tweens"},
       {engine::FrameStage::PhysicsStep, "physics world step"},
+      {engine::FrameStage::Touch, "touch"},
+      {engine::FrameStage::UiInput, "ui input"},
       {engine::FrameStage::Input, "input"},
   };
   for (const Stage& s : stages) world.AddStageHook(s.stage, [text = s.text] { CallLog::Add(text); });
@@ -111,14 +116,13 @@ TEST(FrameOrder, OneFrameRunsItsStagesAndHooksInTheDocumentedOrder) {
   world.RunFrame(0.04);  // two physics steps
   // clang-format off
   const Lines expected = {
-      "input",
+      "input", "ui input", "touch",
       "A.OnStart", "B.OnStart",
       "A.OnPhysicsStep", "B.OnPhysicsStep", "physics world step",
       "A.OnPhysicsStep", "B.OnPhysicsStep", "physics world step",
-      "after physics",
       "A.OnUpdate", "B.OnUpdate",
       "routine",
-      "animation",
+      "tweens", "particles", "animators", "scene loads",
       "A.OnLateUpdate", "B.OnLateUpdate",
       "cameras",
       "audio",

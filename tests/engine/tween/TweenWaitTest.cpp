@@ -51,21 +51,23 @@ class TweenWaitTest : public ::testing::Test {
   Host* host = box->AddComponent<Host>();
 };
 
-TEST_F(TweenWaitTest, RoutineResumesInTheFrameTheSequenceCompletes) {
+// Routines resume at one point of the frame, before the tweens move: a sequence that completes in
+// frame 15 lets its routine go on in frame 16's routine step.
+TEST_F(TweenWaitTest, RoutineResumesInTheRoutineStepAfterTheSequenceCompletes) {
   std::uint64_t completedFrame = 0;
   bool positionWasFinal = false;
   Sequence s = Tweens::NewSequence();
   s.Append(Tweens::Move(*box, {1, 0, 0}, 0.24f));
   s.OnComplete([&] { completedFrame = engine::Time::FrameCount(); });
   host->StartRoutine(WaitWithCoAwait(s, &report));
-  engine.Step(14);
+  engine.Step(15);
+  EXPECT_EQ(completedFrame, 15u);
   EXPECT_FALSE(report.resumed);
-  engine.Step(1);
   positionWasFinal = box->GetTransform().Position().x == 1.0f;
+  engine.Step(1);
   EXPECT_TRUE(report.resumed);
   EXPECT_TRUE(report.completed);
-  EXPECT_EQ(completedFrame, 15u);
-  EXPECT_EQ(report.frame, 15u);
+  EXPECT_EQ(report.frame, 16u);
   EXPECT_TRUE(positionWasFinal);
 }
 
@@ -96,7 +98,7 @@ TEST_F(TweenWaitTest, DestroyedTargetResumesTheRoutineWithFalse) {
   host->StartRoutine(WaitFor(t, &report));
   engine.Step(5);
   other->Destroy();
-  engine.Step(2);
+  engine.Step(3);  // gone at the end of the next frame, let go by the tween step after, resumed next
   EXPECT_TRUE(report.resumed);
   EXPECT_FALSE(report.completed);
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "base/bus/CentralBus.h"
+#include "game/events/GameEvents.h"
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -209,5 +212,20 @@ TEST_F(SaveGame, KeysOfOtherVersionsStayInTheFile) {
   EXPECT_EQ(stored["SaveData200"]["value"]["coins"], 40);
   EXPECT_EQ(stored["SaveData100"]["value"]["level"], 3);
 }
+
+TEST_F(SaveGame, AWonLevelMovesTheSavedLevelOnOncePerLevelPlayed) {
+  WriteSave(SavedText(4));
+  SaveGameManager* manager = Boot();
+  ASSERT_NE(manager, nullptr);
+  Tovik::Base::CentralBus::Raise(LevelStartEvent{{}, 4, 3});
+  Tovik::Base::CentralBus::Raise(LevelDoneEvent{});
+  Tovik::Base::CentralBus::Raise(LevelDoneEvent{});  // the same level reported again
+  EXPECT_EQ(manager->Level(), 5);
+  Tovik::Base::CentralBus::Raise(LevelStartEvent{{}, 5, 3});
+  Tovik::Base::CentralBus::Raise(LevelDoneEvent{});
+  EXPECT_EQ(manager->Level(), 6);
+  EXPECT_EQ(reports, (std::vector<std::string>{"completed 4", "completed 5"}));
+}
+
 
 }  // namespace
