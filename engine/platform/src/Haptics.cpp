@@ -6,12 +6,12 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/platform/src/HapticsDevice.h"
 
 namespace engine {
 namespace {
 
 SDL_Haptic* device = nullptr;
-std::vector<HapticPulse>* recorder = nullptr;
 int deviceIndex = -1;
 bool startedHaptics = false;  // Vibrate() started SDL's haptic subsystem, so Close() stops it
 bool toldOff = false;
@@ -38,17 +38,7 @@ SDL_Haptic* OpenRumble() {
 
 }  // namespace
 
-bool Haptics::Vibrate() { return Vibrate(HapticPulse{}.seconds, HapticPulse{}.strength); }
-
-void Haptics::RecordInto(std::vector<HapticPulse>* pulses) { recorder = pulses; }
-
-bool Haptics::Vibrate(float seconds, float strength) {
-  seconds = std::clamp(seconds, 0.01f, 1.0f);
-  strength = std::clamp(strength, 0.0f, 1.0f);
-  if (recorder) {
-    recorder->push_back({seconds, strength});
-    return true;
-  }
+bool detail::PlayHapticPulse(float seconds, float strength) {
   if (!SDL_WasInit(SDL_INIT_HAPTIC)) {
     // SDL shut the haptic subsystem down (and closed the device with it), or it never ran.
     device = nullptr;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/platform/src/HapticsDevice.h"
 
 namespace engine {
 namespace {
@@ -30,22 +31,11 @@ EM_JS(int, m3d_vibrate, (int milliseconds, int onOfSlot, int slot), {
 });
 // clang-format on
 
-std::vector<HapticPulse>* recorder = nullptr;
 bool toldOff = false;
 
 }  // namespace
 
-bool Haptics::Vibrate() { return Vibrate(HapticPulse{}.seconds, HapticPulse{}.strength); }
-
-void Haptics::RecordInto(std::vector<HapticPulse>* pulses) { recorder = pulses; }
-
-bool Haptics::Vibrate(float seconds, float strength) {
-  seconds = std::clamp(seconds, 0.01f, 1.0f);
-  strength = std::clamp(strength, 0.0f, 1.0f);
-  if (recorder) {
-    recorder->push_back({seconds, strength});
-    return true;
-  }
+bool detail::PlayHapticPulse(float seconds, float strength) {
   if (strength <= 0.0f) return true;  // a pulse of no strength is felt as nothing
   const int milliseconds = static_cast<int>(std::lround(seconds * 1000.0f));
   const int on = std::max(1, static_cast<int>(std::lround(strength * kSlotMilliseconds)));
