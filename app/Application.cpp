@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/StartupWatch.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
@@ -38,6 +39,7 @@ struct Application::Parts {
   std::unique_ptr<engine::Window> window;  // null when headless without a picture
   std::unique_ptr<engine::World> world;
   std::unique_ptr<engine::Assets> assets;
+  std::unique_ptr<StartupWatch> startup;  // until start-up is over (see StartupWatch.h)
 };
 
 Application::Application(Options options, std::filesystem::path assetsRoot)
@@ -64,6 +66,8 @@ int Application::Run(std::unique_ptr<Application> application) {
 }
 
 int Application::Finish() {
+  // A start that met errors stops here: the half-built game neither quits nor saves.
+  if (failed_) return 1;
   parts_->world->SendAppQuit();
   if (!options_.screenshot.empty() && !WriteScreenshot()) return 1;
   engine::Log::Info("merge3d: ran " + std::to_string(parts_->world->GetClock().FrameCount()) + " frames of scene " +
@@ -110,10 +114,11 @@ bool Application::Boot() {
     return false;
   }
 
-  // A scene that loads with errors would run half-built; refuse it as a missing one is refused.
-  engine::LogCapture loadLog(/*echo=*/true);
+  // A scene that loads with errors would run half-built; refuse it as a missing one is refused,
+  // here and in the frames that start-up lasts.
+  parts_->startup = std::make_unique<StartupWatch>(options_.scene);
   const bool loaded = parts_->assets->LoadScene(world, options_.scene);
-  if (!loaded || !loadLog.Texts(engine::LogLevel::Error).empty()) {
+  if (!loaded || parts_->startup->HasErrors()) {
     std::fprintf(stderr, "merge3d: cannot start: the scene \"%s\" %s (see above)\n", options_.scene.c_str(),
                  loaded ? "has errors" : "could not be loaded");
     return false;
@@ -140,9 +145,20 @@ bool Application::Frame() {
   }
   world.RunFrame();
   ++frame_;
+  if (!AfterStartupFrame()) return false;
   // The last frame of a picture run stays in the back buffer, where the screenshot reads it.
   const bool last = options_.frames >= 0 && frame_ == options_.frames;
   if (parts_->window && !(last && !options_.screenshot.empty())) parts_->window->Swap();
+  return true;
+}
+
+bool Application::AfterStartupFrame() {
+  if (!parts_->startup) return true;
+  if (!parts_->startup->AfterFrame(*parts_->world)) {
+    failed_ = true;
+    return false;
+  }
+  if (parts_->startup->Over()) parts_->startup.reset();
   return true;
 }
 
@@ -189,7 +205,10 @@ int Application::DrawLevelSheet() {
   for (int level = 0; level < levels; ++level) {
     // The items settle undrawn (on the null renderer); only the frame that is kept is drawn.
     renderer.DetachContext();
-    for (int frame = 0; frame < settleFrames; ++frame) world.RunFrame();
+    for (int frame = 0; frame < settleFrames; ++frame) {
+      world.RunFrame();
+      if (!AfterStartupFrame()) return 1;
+    }
     renderer.AttachContext(parts_->window->Api());
     world.RunFrame();
     engine::Picture shot(size.x, size.y);

@@ -35,6 +35,8 @@ class Application final : public engine::FrameLoop {
  private:
   struct Parts;
   bool Boot();
+  /// After a frame: false when start-up met an error (the run then fails).
+  bool AfterStartupFrame();
   bool WriteScreenshot();
   int CheckLevels();
   int DrawLevelSheet();
@@ -43,6 +45,7 @@ class Application final : public engine::FrameLoop {
   std::filesystem::path assetsRoot_;
   std::unique_ptr<Parts> parts_;
   int frame_ = 0;  // frames run so far
+  bool failed_ = false;  // start-up met an error: the run ends with exit code 1
 };
 
 }  // namespace app
