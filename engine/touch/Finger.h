@@ -8,7 +8,9 @@
 // state's finger index (the lowest free one when it went down; a lone finger is 0). `age` is game
 // time since it went down, so it stands still while the game is paused. A lift is a tap when the
 // finger was down for at most TouchSettings::tapTime seconds and never got further than
-// TouchSettings::tapMovement pixels from where it went down. Positions are pixels, origin at the
+// TouchSettings::tapMovement pixels from where it went down. A finger that went down on the user
+// interface (a button, a panel: ScreenUi) belongs to the UI for its whole touch, wherever it moves
+// later: it selects nothing and its taps reach no FingerTap. Positions are pixels, origin at the
 // bottom-left of the screen, y up.
 #pragma once
 
@@ -34,6 +36,7 @@ struct Finger {
   bool wentDown = false;          // it went down this frame
   bool wentUp = false;            // it went up this frame
   bool isTap = false;             // it went up this frame, quickly and without going far
+  bool onUi = false;              // it went down on the user interface, which owns it
 
   /// The ray from the camera's near plane through the finger's position (world space, unit
   /// direction). Null means the current world's main camera; with no camera at all it logs an

@@ -5,14 +5,19 @@
 // right after the InputState has applied the frame's events (it makes the InputState first, so
 // that the state's hook comes before its own), and there, each frame, in this order:
 //   1. it rebuilds the list of fingers from the input state (see Finger.h);
-//   2. for each finger that went down, in finger order, the enabled FingerSelectors (in enable
-//      order) cast its ray; the first selectable found is selected (onSelectedWithFinger);
-//   3. for each finger whose lift is a tap, every enabled FingerTap (in enable order) that accepts
-//      it reports it (onFingerTap);
-//   4. each finger that went up loses its selection (onDeselected).
-// So a touch's selection comes before its taps, and a tap is reported while its selectable is
-// still selected; a touch shorter than a frame runs all three steps in one frame. A finger selects
-// at most one selectable, and a selectable is selected by at most one finger. A selectable that is
+//   2. for each finger that went down, in finger order, it asks the world's ScreenUi whether the
+//      finger is on the user interface; a finger that is stays the UI's until it goes up (Finger.h)
+//      and is left out of steps 3 and 4, so a tap on a button never picks what lies behind it;
+//   3. for each other finger that went down, the enabled FingerSelectors (in enable order) cast
+//      its ray; the first selectable found is selected (onSelectedWithFinger);
+//   4. for each other finger whose lift is a tap, every enabled FingerTap (in enable order) that
+//      accepts it reports it (onFingerTap);
+//   5. each finger that went up loses its selection (onDeselected).
+// The UI lays itself out and takes its fingers in the stage before (FrameStage::UiInput), so the
+// question is asked of this frame's layout. A touch's selection comes before its taps, and a tap
+// is reported while its selectable is still selected; a touch shorter than a frame runs all the
+// steps in one frame. A finger selects at most one selectable, and a selectable is selected by at
+// most one finger. A selectable that is
 // disabled or destroyed while selected loses its selection quietly: no onDeselected is sent to it.
 // Every callback runs on the main thread in the Input stage, never inside a physics step.
 #pragma once
@@ -31,6 +36,7 @@ namespace engine {
 class FingerSelector;
 class FingerTap;
 class InputState;
+class ScreenUi;
 class SelectableByFinger;
 
 class Touch final : public WorldService {
@@ -61,8 +67,9 @@ class Touch final : public WorldService {
 
   /// Selects a selectable with a finger listed this frame and tells the selectable's listeners; the
   /// selection ends when the finger goes up (at the next Input stage for one that went up this
-  /// frame, if this frame's has passed). False when the finger already has a selection, the
-  /// selectable is selected by another finger, or it is not active and enabled (or is leaving).
+  /// frame, if this frame's has passed). False when the finger already has a selection, it is the
+  /// UI's, the selectable is selected by another finger, or it is not active and enabled (or is
+  /// leaving).
   bool Select(const Finger& finger, SelectableByFinger& selectable);
   /// The selectable the finger with this serial has selected, or null.
   SelectableByFinger* SelectionOf(std::uint64_t serial) const;
@@ -77,6 +84,7 @@ class Touch final : public WorldService {
     std::uint64_t serial;
     double downTime;  // game time
     float farthest;   // pixels from where it went down, the most seen so far
+    bool onUi;        // it went down on the user interface
   };
   struct Selection {
     std::uint64_t serial;
@@ -95,6 +103,7 @@ class Touch final : public WorldService {
 
   World& world_;
   InputState& input_;
+  ScreenUi& screenUi_;
   int hook_ = 0;
   std::shared_ptr<const TouchSettings> defaults_;
   std::shared_ptr<const TouchSettings> settings_;

@@ -8,7 +8,10 @@
 // overlay canvases over camera canvases, higher sortingOrder first, later in the hierarchy first;
 // within a canvas, later-drawn graphics first. Every click a finger makes is also announced by
 // onButtonClicked, after the button's own onClick, for feedback that every button shares (a click
-// sound) without each button naming it. Main thread only.
+// sound) without each button naming it. It is also the world's answer to ScreenUi: a point is UI
+// when a raycast-target graphic, active and enabled on an active canvas, lies under it (a see-through
+// one too: an invisible raycast target is how a panel blocks the game behind it), so the touch
+// package leaves fingers that go down there to the UI. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/BindableEvent.h"
+#include "engine/core/ScreenUi.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderPass.h"
 
@@ -32,9 +36,10 @@ class UiGraphic;
 class InputState;
 struct MeshVertex;
 
-class UiRunner : public WorldService {
+class UiRunner : public WorldService, public ScreenUiQuery {
  public:
-  /// Joins the world's Input stage (after the input state) and the renderer's overlay stage.
+  /// Joins the world's Input stage (after the input state) and the renderer's overlay stage, and
+  /// answers the world's ScreenUi until it is destroyed.
   explicit UiRunner(World& world);
   ~UiRunner() override;
   UiRunner(const UiRunner&) = delete;
@@ -46,8 +51,8 @@ class UiRunner : public WorldService {
   std::vector<UiGraphic*> RaycastAll(glm::vec2 screen) const;
   /// The topmost raycast-target graphic under a screen point, or null.
   UiGraphic* RaycastTop(glm::vec2 screen) const;
-  /// True when a raycast-target graphic is under the screen point (game touches may skip it).
-  bool IsOverUi(glm::vec2 screen) const { return RaycastTop(screen) != nullptr; }
+  /// True when a raycast-target graphic is under the screen point: the touch there is the UI's.
+  bool IsUiAt(glm::vec2 screen) const override { return RaycastTop(screen) != nullptr; }
   /// The interactable button that a touch at the screen point would press, or null.
   Button* ButtonAt(glm::vec2 screen) const;
 
@@ -68,6 +73,7 @@ class UiRunner : public WorldService {
   World& world_;
   InputState& input_;
   Renderer& renderer_;
+  ScreenUi& screenUi_;
   int inputHook_ = 0;
   int pass_ = 0;
   std::unordered_map<std::int64_t, Ref<Button>> presses_;  // by finger id

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/ScreenUi.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/InputState.h"
 #include "engine/touch/FingerSelector.h"
@@ -22,6 +23,7 @@ constexpr double kTimeTolerance = 1e-6;
 Touch::Touch(World& world)
     : world_(world),
       input_(world.Service<InputState>()),
+      screenUi_(world.Service<ScreenUi>()),
       defaults_(std::make_shared<TouchSettings>()),
       settings_(defaults_) {
   hook_ = world_.AddStageHook(FrameStage::Touch, [this] { RunInputStage(); });
@@ -55,7 +57,7 @@ bool Touch::Select(const Finger& finger, SelectableByFinger& selectable) {
     Log::Error("Touch::Select(): finger " + std::to_string(finger.index) + " is not listed this frame");
     return false;
   }
-  if (SelectionOf(listed->serial) || selectable.IsSelected()) return false;
+  if (listed->onUi || SelectionOf(listed->serial) || selectable.IsSelected()) return false;
   if (!selectable.IsActiveAndEnabled() || IsLeaving(selectable)) return false;
 
   selections_.push_back({listed->serial, listed->index, Ref<SelectableByFinger>(&selectable)});
@@ -85,7 +87,7 @@ void Touch::RunInputStage() {
   const std::vector<Finger> fingers = fingers_;
 
   for (const Finger& finger : fingers) {
-    if (!finger.wentDown) continue;
+    if (!finger.wentDown || finger.onUi) continue;
     const std::vector<Ref<FingerSelector>> selectors = selectors_;
     for (const Ref<FingerSelector>& ref : selectors) {
       FingerSelector* selector = ref.Get();
@@ -95,7 +97,7 @@ void Touch::RunInputStage() {
   }
 
   for (const Finger& finger : fingers) {
-    if (!finger.isTap) continue;
+    if (!finger.isTap || finger.onUi) continue;
     const std::vector<Ref<FingerTap>> taps = taps_;
     for (const Ref<FingerTap>& ref : taps) {
       FingerTap* tap = ref.Get();
@@ -116,8 +118,10 @@ void Touch::ReadFingers() {
     // A listed finger keeps its index for its whole touch, and no two listed fingers share one.
     auto known =
         std::find_if(tracked_.begin(), tracked_.end(), [&](const Tracked& t) { return t.index == in.index; });
-    Tracked t =
-        (!in.downThisFrame && known != tracked_.end()) ? *known : Tracked{in.index, nextSerial_++, now, 0.0f};
+    // A finger is the UI's when it goes down on it, and stays so however it moves.
+    Tracked t = (!in.downThisFrame && known != tracked_.end())
+                    ? *known
+                    : Tracked{in.index, nextSerial_++, now, 0.0f, screenUi_.IsUiAt(in.position)};
     t.farthest = std::max(t.farthest, glm::distance(in.position, in.startPosition));
 
     Finger f;
@@ -132,6 +136,7 @@ void Touch::ReadFingers() {
     f.travel = t.farthest;
     f.wentDown = in.downThisFrame;
     f.wentUp = in.upThisFrame;
+    f.onUi = t.onUi;
     f.isTap = in.upThisFrame && !in.cancelled && now - t.downTime <= settings.tapTime + kTimeTolerance &&
               t.farthest <= settings.tapMovement;
     fingers.push_back(f);

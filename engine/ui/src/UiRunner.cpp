@@ -36,9 +36,13 @@ bool Live(const UiGraphic* g) { return g && g->IsActiveAndEnabled(); }
 }  // namespace
 
 UiRunner::UiRunner(World& world)
-    : world_(world), input_(world.Service<InputState>()), renderer_(world.Service<Renderer>()) {
-  // The input state and the renderer are made first, so they outlive this service, and the input
-  // state's hook runs before ours within the Input stage.
+    : world_(world),
+      input_(world.Service<InputState>()),
+      renderer_(world.Service<Renderer>()),
+      screenUi_(world.Service<ScreenUi>()) {
+  // The input state, the renderer and the screen's UI service are made first, so they outlive this
+  // service, and the input state's hook runs before ours within the Input stage.
+  screenUi_.SetQuery(this);
   inputHook_ = world_.AddStageHook(FrameStage::UiInput, [this] { OnInput(); });
   pass_ = renderer_.AddPass(RenderPassStage::Overlay,
                             [this](const RenderView& view, PassDrawer& drawer) { Draw(view, drawer); });
@@ -46,6 +50,7 @@ UiRunner::UiRunner(World& world)
 }
 
 UiRunner::~UiRunner() {
+  screenUi_.Withdraw(this);
   world_.RemoveStageHook(inputHook_);
   renderer_.RemovePass(pass_);
 }

@@ -208,7 +208,7 @@ TEST(UiRaycast, CameraCanvasesAreTouchedThroughTheirPlaneAndOverlaysComeFirst) {
   UiRunner& ui = scene.engine.GetWorld().Service<UiRunner>();
   EXPECT_EQ(ui.RaycastAll({10, 10}), (std::vector<UiGraphic*>{corner, beneath}));
   EXPECT_EQ(ui.RaycastAll({400, 800}), (std::vector<UiGraphic*>{beneath}));
-  EXPECT_TRUE(ui.IsOverUi({400, 800}));
+  EXPECT_TRUE(ui.IsUiAt({400, 800}));
 }
 
 }  // namespace
