@@ -25,7 +25,9 @@
 //              that can no longer be a tap (held past the tap time or moved too far, and at least
 //              kDragDelay) drags the item, but its drop merges nothing.
 //   drag mode  a finger drags the item at once; the item under it shows CanMerge or CannotMerge, and
-//              the drop merges the two when they can (WrongPairEvent when they cannot).
+//              the drop merges the two when they can (WrongPairEvent when they cannot). "Under it"
+//              is what a finger there would pick: the ray passes through a composite's backing
+//              box (FingerBacking) to an item behind it.
 // Picking (a selection or the start of a drag) raises ItemPickEvent, and a drag that ends without a
 // merge ItemDropEvent. A dragged item hovers kDragHeight above the ground on the camera's ray
 // through the finger, so it stays under the finger on the screen. A wobble (a wrong pair) shakes
@@ -206,6 +208,7 @@ class AItem : public engine::Component {
   void Deselect();
   void EndDrag();
   void FollowFinger();
+  /// The nearest other item in play on the ray, with backing boxes passed through; null for none.
   AItem* ProbeUnder(const engine::Ray& ray);
 
   // Bus handlers.

@@ -70,19 +70,12 @@ SelectableByFinger* FingerSelector::SelectableAt(const Finger& finger, glm::vec2
                                                  const Camera& camera, PhysicsWorld& physics) const {
   Finger probe = finger;
   probe.position = position;
-  // Backing colliders let the ray through to the first solid one; that one stands for what the
-  // finger finds when it stands for a selectable, else the nearest backing collider does.
-  SelectableByFinger* backed = nullptr;
+  // Backing colliders let the ray through to the first solid one (FingerBacking.h).
+  FingerBacking::Pick<SelectableByFinger> pick;
   for (const RayHit& hit : physics.RayCastAll(probe.GetRay(&camera), maxDistance, layerMask)) {
-    if (!hit.collider) continue;
-    SelectableByFinger* found = SelectableOf(*hit.collider);
-    if (hit.collider->Owner().GetComponent<FingerBacking>()) {
-      if (!backed) backed = found;
-      continue;
-    }
-    return found ? found : backed;
+    if (hit.collider && pick.Offer(*hit.collider, SelectableOf(*hit.collider))) break;
   }
-  return backed;
+  return pick.Found();
 }
 
 bool FingerSelector::TrySelect(const Finger& finger, Touch& touch) {

@@ -19,6 +19,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
+#include "engine/touch/FingerBacking.h"
 #include "engine/touch/FingerTap.h"
 #include "engine/touch/SelectableByFinger.h"
 #include "engine/touch/Touch.h"
@@ -404,18 +405,20 @@ void AItem::FollowFinger() {
 AItem* AItem::ProbeUnder(const engine::Ray& ray) {
   engine::PhysicsWorld* physics = engine::PhysicsWorld::Current();
   if (!physics) return nullptr;
-  // The dragged item sits on the ray itself: the candidate is the nearest other item along it.
+  // The dragged item sits on the ray itself: the candidate is the nearest other item along it,
+  // seen as the finger sees items, through a composite's backing box to an item behind it.
   const engine::LayerMask itemMask{Tovik::Base::LayerMaskExtensions::Mask(Tovik::Base::Layers::Item)};
   const int hits = physics->RayCastInto(ray, dragNDropHits_, kProbeDistance, itemMask);
+  engine::FingerBacking::Pick<AItem> pick;
   for (int i = 0; i < hits; ++i) {
     const engine::RayHit& hit = dragNDropHits_[static_cast<std::size_t>(i)];
     AItem* found = nullptr;
     if (!hit.collider || !Tovik::Base::ColliderExtension::TryGetComponentOnBody(*hit.collider, found))
       continue;
     if (found == this) continue;
-    return found->IsInPlay() ? found : nullptr;
+    if (pick.Offer(*hit.collider, found->IsInPlay() ? found : nullptr)) break;
   }
-  return nullptr;
+  return pick.Found();
 }
 
 void AItem::EndDrag() {

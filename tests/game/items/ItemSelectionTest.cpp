@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
+#include "base/core/Layers.h"
+#include "base/extensions/LayerMaskExtensions.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
+#include "engine/touch/FingerBacking.h"
 #include "tests/game/items/ItemTestWorld.h"
 
 namespace {
@@ -19,9 +23,10 @@ class DragMode : public itemtest::ItemWorld {
  protected:
   /// Puts a finger down on the item and moves it over `to` (a world point on the ground), a step
   /// at a time so that the dragged item follows; the finger stays down.
-  void DragTo(const AItem& item, glm::vec3 to) {
+  void DragTo(const AItem& item, glm::vec3 to) { DragTo(item, ScreenOf(to)); }
+  /// The same, to a screen point.
+  void DragTo(const AItem& item, glm::vec2 goal) {
     const glm::vec2 from = ScreenOf(item);
-    const glm::vec2 goal = ScreenOf(to);
     Input().FingerDown(kFinger, from);
     engine.Step(2);
     for (int i = 1; i <= 10; ++i) {
@@ -167,6 +172,55 @@ TEST_F(DragMode, ADropWithNoCandidateMergesNothingAndTheItemFalls) {
   engine.StepSeconds(1.0);
   EXPECT_LT(a->GetTransform().Position().y, 0.5f) << "back on the floor";
   EXPECT_EQ(Find("B")->CurrentOutlineStyle(), Style::Standard);
+}
+
+// A composite shows little of itself where its parts are missing; its invisible backing box gives
+// the finger something to take there, but an item seen through the box is what lies under the
+// dragged item, as it is what a finger there would pick.
+TEST_F(DragMode, TheProbeLooksThroughACompositesBackingBoxToTheItemBehindIt) {
+  const std::vector<Placed> items = {{"A", "items/ball.json", {-2.5f, 0.5f, -1.0f}},
+                                     {"Snowman", "items/snowman.json", {0.0f, 0.2f, 0.0f}},
+                                     {"Behind", "items/ball.json", {0.0f, 0.5f, 1.3f}}};
+  Load(items, Merge::DragNDrop);
+  // Screen points whose ray meets the backing box first: one that goes on to the ball behind, one
+  // that meets nothing else.
+  const engine::LayerMask itemMask{Tovik::Base::LayerMaskExtensions::Mask(Tovik::Base::Layers::Item)};
+  auto& physics = engine.GetWorld().Service<engine::PhysicsWorld>();
+  std::optional<glm::vec2> through, alone;
+  const glm::vec2 centre = ScreenOf(*Find("Snowman"));
+  for (int y = -160; y <= 160 && !(through && alone); y += 4) {
+    for (int x = -80; x <= 80; x += 4) {
+      const glm::vec2 p = centre + glm::vec2(static_cast<float>(x), static_cast<float>(y));
+      const auto hits = physics.RayCastAll(engine::Camera::Main()->ScreenPointToRay(p), 50.0f, itemMask);
+      if (hits.empty() || !engine::FingerBacking::Backs(*hits[0].collider)) continue;
+      if (hits.size() == 1 && !alone) alone = p;
+      if (hits.size() >= 2 && hits[1].body == Find("Behind")->Body() && !through) through = p;
+    }
+  }
+  ASSERT_TRUE(through && alone) << "the scene shows the box in front of the ball, and the box alone";
+
+  struct Case {
+    const char* name;
+    glm::vec2 at;
+    const char* over;
+    Style shown;
+  };
+  const Case cases[] = {
+      {"through the box to the ball behind", *through, "Behind", Style::CanMerge},
+      {"the box with nothing behind stands for the composite", *alone, "Snowman", Style::CannotMerge},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(items, Merge::DragNDrop);
+    AItem* a = Find("A");
+    DragTo(*a, c.at);
+    ASSERT_NE(a->DragOver(), nullptr);
+    EXPECT_EQ(a->DragOver()->Owner().Name(), c.over);
+    EXPECT_EQ(a->DragOver()->CurrentOutlineStyle(), c.shown);
+    Lift(a->GetTransform().Position());
+    engine.StepSeconds(0.6);
+  }
+  EXPECT_TRUE(engine.Errors().empty()) << engine.Errors().front();
 }
 
 TEST_F(DragMode, ATapChangesNothing) {
