@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "app/Recorder.h"
+#include "app/Replayer.h"
 #include "app/StartupWatch.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/Audio.h"
@@ -40,6 +42,8 @@ struct Application::Parts {
   std::unique_ptr<engine::World> world;
   std::unique_ptr<engine::Assets> assets;
   std::unique_ptr<StartupWatch> startup;  // until start-up is over (see StartupWatch.h)
+  std::unique_ptr<Recorder> recorder;      // --record
+  std::unique_ptr<Replayer> replayer;      // --replay
 };
 
 Application::Application(Options options, std::filesystem::path assetsRoot)
@@ -58,6 +62,8 @@ Application::~Application() {
   if (engine::Platform::Started()) engine::Platform::Shutdown();
 }
 
+void Application::Replay(Recording recording) { parts_->replayer = std::make_unique<Replayer>(std::move(recording)); }
+
 int Application::Run(std::unique_ptr<Application> application) {
   if (application->options_.checkLevels) return application->CheckLevels();
   if (!application->options_.levelSheet.empty()) return application->DrawLevelSheet();
@@ -66,6 +72,8 @@ int Application::Run(std::unique_ptr<Application> application) {
 }
 
 int Application::Finish() {
+  // The recording ends with the frames run, a start that failed too (its replay fails the same).
+  if (parts_->recorder) parts_->recorder->End(static_cast<std::uint64_t>(frame_));
   // A start that met errors stops here: the half-built game neither quits nor saves.
   if (failed_) return 1;
   parts_->world->SendAppQuit();
@@ -76,6 +84,7 @@ int Application::Finish() {
 }
 
 bool Application::Boot() {
+  if (parts_->replayer && !PrepareReplaySave()) return false;
   if (!options_.saveDir.empty()) engine::Platform::SetDataFolder(options_.saveDir);
   const bool drawing = !options_.headless || !options_.screenshot.empty() || !options_.levelSheet.empty();
   if (drawing) {
@@ -101,7 +110,7 @@ bool Application::Boot() {
                                                                     : engine::Clock::Mode::Real);
   parts_->assets = std::make_unique<engine::Assets>(assetsRoot_);
   engine::World& world = *parts_->world;
-  world.Service<engine::InputState>();
+  if (!StartRecordOrReplay()) return false;
   // Headless runs keep the null device: the same sounds, timed on the game clock, and no speakers.
   if (!options_.headless) world.Service<engine::Audio>().UseDevice(engine::OpenAudioOutput());
   engine::Renderer& renderer = world.Service<engine::Renderer>();
@@ -137,13 +146,25 @@ bool Application::Boot() {
 bool Application::Frame() {
   if (options_.frames >= 0 && frame_ >= options_.frames) return false;
   engine::World& world = *parts_->world;
-  if (parts_->window) {
-    const engine::PlatformEvents events = engine::PumpPlatformEvents(world.Service<engine::InputState>());
-    if (events.quitRequested) return false;
-    if (events.paused) world.SendAppPause(true);
-    if (events.resumed) world.SendAppPause(false);
+  std::optional<double> length;  // a recorded frame's length; none: the clock's own
+  if (parts_->replayer) {
+    length = parts_->replayer->BeforeFrame(static_cast<std::uint64_t>(frame_), world);
+  } else {
+    engine::PlatformEvents events;
+    if (parts_->window) {
+      events = engine::PumpPlatformEvents(world.Service<engine::InputState>());
+      if (events.quitRequested) return false;
+      if (events.paused) world.SendAppPause(true);
+      if (events.resumed) world.SendAppPause(false);
+    }
+    if (parts_->recorder) parts_->recorder->BeforeFrame(events.paused, events.resumed);
   }
-  world.RunFrame();
+  if (length) {
+    world.RunFrame(*length);
+  } else {
+    world.RunFrame();
+  }
+  if (parts_->recorder) parts_->recorder->AfterFrame(static_cast<std::uint64_t>(frame_), world.GetClock());
   ++frame_;
   if (!AfterStartupFrame()) return false;
   // The last frame of a picture run stays in the back buffer, where the screenshot reads it.
@@ -164,6 +185,33 @@ bool Application::AfterStartupFrame() {
 
 int Application::TargetFrameRate() const {
   return options_.headless ? 0 : parts_->world->GetClock().TargetFrameRate();
+}
+
+bool Application::PrepareReplaySave() {
+  std::string error;
+  if (!parts_->replayer->PrepareSaveFolder(options_.saveDir, error)) {
+    std::fprintf(stderr, "merge3d: cannot replay %s: %s\n", options_.replay.c_str(), error.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool Application::StartRecordOrReplay() {
+  engine::InputState& input = parts_->world->Service<engine::InputState>();
+  if (parts_->replayer) {
+    parts_->replayer->SetScreen();
+    parts_->replayer->Feed(input);
+  }
+  if (!options_.record.empty()) {
+    std::string error;
+    parts_->recorder = Recorder::Start(options_.record, options_.arguments, options_.seed.value_or(0), error);
+    if (!parts_->recorder) {
+      std::fprintf(stderr, "merge3d: %s\n", error.c_str());
+      return false;
+    }
+    parts_->recorder->Watch(input);
+  }
+  return true;
 }
 
 bool Application::WriteScreenshot() {

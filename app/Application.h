@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "app/CommandLine.h"
+#include "app/Recording.h"
 #include "engine/platform/FrameLoop.h"
 
 namespace app {
@@ -23,6 +24,9 @@ class Application final : public engine::FrameLoop {
  public:
   explicit Application(Options options, std::filesystem::path assetsRoot);
   ~Application() override;
+
+  /// Plays this recording back (Replayer.h) instead of reading the player's input; before Run().
+  void Replay(Recording recording);
 
   /// Boots, loads the first scene and hands the application to the platform's frame loop; the
   /// process exit code (0 fine, 1 failed; 0 at once in the browser, whose frames come later).
@@ -35,6 +39,10 @@ class Application final : public engine::FrameLoop {
  private:
   struct Parts;
   bool Boot();
+  /// Readies --record and --replay: before the window opens, the replay's save folder; after, the
+  /// recorded screen and the recording's header.
+  bool PrepareReplaySave();
+  bool StartRecordOrReplay();
   /// After a frame: false when start-up met an error (the run then fails).
   bool AfterStartupFrame();
   bool WriteScreenshot();

@@ -25,6 +25,9 @@ std::string Usage() {
          "  --save-dir DIR    keep the save file and screenshots in DIR (default: the user's data folder)\n"
          "  --check-levels    prove that every level can be played to its end; exit 1 naming any that cannot\n"
          "  --level-sheet FILE draw the first frame of every level into one PNG grid, then exit\n"
+         "  --record FILE     keep the seed, the command line and every input event by frame in FILE\n"
+         "  --replay FILE     play a recording back headless, to the same frames (beside it only\n"
+         "                    --screenshot, --save-dir, --assets and --frames)\n"
          "  --help            this text\n";
 }
 
@@ -77,6 +80,14 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       const std::string* v = value("a file name");
       if (!v) return std::nullopt;
       options.levelSheet = *v;
+    } else if (arg == "--record") {
+      const std::string* v = value("a file name");
+      if (!v) return std::nullopt;
+      options.record = *v;
+    } else if (arg == "--replay") {
+      const std::string* v = value("a file name");
+      if (!v) return std::nullopt;
+      options.replay = *v;
     } else if (arg == "--autoplay") {
       options.autoplay = true;
     } else if (arg == "--save-dir") {
@@ -106,10 +117,47 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       return std::nullopt;
     }
   }
-  if (options.headless && options.frames < 0 && !options.checkLevels && options.levelSheet.empty()) {
+  if (!options.replay.empty()) {
+    // The run is the recorded one; only where its results go, and how long it runs, are free.
+    const Options plain;
+    if (!options.record.empty() || options.autoplay || options.scene != plain.scene || options.seed ||
+        !options.merge.empty() || options.width != plain.width || options.height != plain.height ||
+        options.checkLevels || !options.levelSheet.empty()) {
+      error = "--replay takes the scene, seed, size, merge mode and bot from the recording; give only "
+              "--screenshot, --save-dir, --assets and --frames with it";
+      return std::nullopt;
+    }
+  } else if (options.headless && options.frames < 0 && !options.checkLevels && options.levelSheet.empty()) {
     error = "--headless needs --frames N";
     return std::nullopt;
   }
+  if (!options.record.empty() && (options.checkLevels || !options.levelSheet.empty())) {
+    error = "--record keeps a played run; it does not go with --check-levels or --level-sheet";
+    return std::nullopt;
+  }
+  options.arguments = args;
+  return options;
+}
+
+std::optional<Options> ReplayOptions(const Options& given, const std::vector<std::string>& recorded,
+                                     std::uint32_t seed, int width, int height, int frames, std::string& error) {
+  std::string why;
+  std::optional<Options> options = ParseCommandLine(recorded, why);
+  if (!options || !options->replay.empty()) {
+    error = "the recorded command line cannot be replayed: " + (options ? "it is a replay itself" : why);
+    return std::nullopt;
+  }
+  options->headless = true;
+  options->record.clear();
+  options->replay = given.replay;
+  options->seed = seed;
+  options->width = width;
+  options->height = height;
+  options->screenshot = given.screenshot;
+  options->saveDir = given.saveDir;
+  if (!given.assets.empty()) options->assets = given.assets;
+  options->frames = given.frames >= 0 ? given.frames : frames;
+  options->arguments = given.arguments;
   return options;
 }
 

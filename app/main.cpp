@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
+#include "app/Recording.h"
 #include "engine/core/Random.h"
 
 #ifndef M3D_SOURCE_ASSETS
@@ -38,6 +40,31 @@ int main(int argc, char** argv) {
     std::printf("%s", app::Usage().c_str());
     return 0;
   }
+  std::optional<app::Recording> recording;
+  if (!options->replay.empty()) {
+    const std::string file = options->replay;
+    recording = app::Recording::Read(file, error);
+    if (recording) {
+      // Without a last line the run's length is unknown: its last recorded frame ends it.
+      const int frames = recording->length                ? static_cast<int>(*recording->length)
+                         : recording->frames.empty() ? 0
+                                                     : static_cast<int>(recording->frames.rbegin()->first + 1);
+      const bool framesGiven = options->frames >= 0;
+      options = app::ReplayOptions(*options, recording->commandLine, recording->seed, recording->screen.width,
+                                   recording->screen.height, frames, error);
+      if (!options) error = file + " line 1: " + error;
+      if (options && !recording->length && !framesGiven) {
+        std::fprintf(stderr, "merge3d: %s has no last line (the run did not end well); replaying its %d frames\n",
+                     file.c_str(), frames);
+      }
+    }
+    if (!recording || !options) {
+      std::fprintf(stderr, "merge3d: cannot replay: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  // A recording keeps the seed, so a recorded run without one is given one of its own.
+  if (!options->record.empty() && !options->seed) options->seed = std::random_device{}();
   if (options->seed) engine::Random::Seed(*options->seed);
   std::filesystem::path assetsRoot = FindAssets(options->assets, argv[0]);
   if (!std::filesystem::is_directory(assetsRoot)) {
@@ -45,5 +72,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  return app::Application::Run(std::make_unique<app::Application>(*options, assetsRoot));
+  auto application = std::make_unique<app::Application>(*options, assetsRoot);
+  if (recording) application->Replay(std::move(*recording));
+  return app::Application::Run(std::move(application));
 }

@@ -1,0 +1,62 @@
+# cmake -DMERGE3D=<exe> -DDIR=<folder> -DMERGE=tap|drag [-DSEED=N] -P RecordReplay.cmake
+# Records a headless run in which the bot merges by tapping or by dragging (with the seed given,
+# else with one the recorder picks and keeps; a seeded run must finish level 1), replays the recording,
+# and fails unless the replay ends with the same save file and the same last picture, byte for
+# byte. Then it replays the recording stripped of its input events, which must end elsewhere: the
+# replay plays what the file holds, not what the bot (which runs in a replay too, for its random
+# draws) would do.
+file(REMOVE_RECURSE ${DIR})
+file(MAKE_DIRECTORY ${DIR})
+function(run what)
+  execute_process(COMMAND ${MERGE3D} ${ARGN} RESULT_VARIABLE result ERROR_VARIABLE err)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the ${what} failed (${result}):\n${err}")
+  endif()
+endfunction()
+function(differ a b out)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${DIR}/${a} ${DIR}/${b} RESULT_VARIABLE result)
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+set(seed)
+if(DEFINED SEED)
+  set(seed --seed ${SEED})
+endif()
+run("recorded run" --headless --frames 480 --autoplay --merge ${MERGE} ${seed} --save-dir ${DIR}/played
+    --record ${DIR}/run.jsonl --screenshot ${DIR}/played.png)
+file(STRINGS ${DIR}/run.jsonl lines)
+string(REGEX MATCHALL "\"Finger(Down|Move|Up)\"" touches "${lines}")
+string(REGEX MATCHALL "\"FingerMove\"" moves "${lines}")
+list(LENGTH touches touchCount)
+list(LENGTH moves moveCount)
+if(touchCount LESS 8)
+  message(FATAL_ERROR "the recording holds ${touchCount} finger events; the bot did not play")
+endif()
+if(MERGE STREQUAL "drag" AND moveCount LESS 4)
+  message(FATAL_ERROR "the recording of a drag run holds ${moveCount} finger moves")
+endif()
+file(READ ${DIR}/played/savegame.json save)
+string(JSON level GET "${save}" SaveData100 value level)
+if(DEFINED SEED AND level LESS 2)
+  message(FATAL_ERROR "the recorded run finished no level (level ${level}); it proves little")
+endif()
+
+run("replay" --replay ${DIR}/run.jsonl --save-dir ${DIR}/replayed --screenshot ${DIR}/replayed.png)
+foreach(pair "played/savegame.json;replayed/savegame.json" "played.png;replayed.png")
+  list(GET pair 0 a)
+  list(GET pair 1 b)
+  differ(${a} ${b} result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the replay's ${b} differs from the run's ${a}")
+  endif()
+endforeach()
+
+list(FILTER lines EXCLUDE REGEX "\"events\"")
+list(JOIN lines "\n" stripped)
+file(WRITE ${DIR}/stripped.jsonl "${stripped}\n")
+run("replay without events" --replay ${DIR}/stripped.jsonl --save-dir ${DIR}/stripped --screenshot ${DIR}/stripped.png)
+differ(played.png stripped.png result)
+if(result EQUAL 0)
+  message(FATAL_ERROR "a replay without the recorded events drew the run's picture: the events are not replayed")
+endif()
+message(STATUS "${touchCount} finger events (${moveCount} moves) replayed to the same save file (level ${level}) and picture")
