@@ -10,8 +10,9 @@
 
 namespace app {
 
-std::unique_ptr<Recorder> Recorder::Start(const std::filesystem::path& file, const std::vector<std::string>& commandLine,
-                                          std::uint32_t seed, std::string& error) {
+std::unique_ptr<Recorder> Recorder::Start(const std::filesystem::path& file,
+                                          const std::vector<std::string>& commandLine, std::uint32_t seed,
+                                          std::string& error) {
   Recording header;
   header.version = GameVersion();
   header.seed = seed;
@@ -24,7 +25,8 @@ std::unique_ptr<Recorder> Recorder::Start(const std::filesystem::path& file, con
     header.save = std::move(text);
   } else if (read.status != engine::FileReadStatus::Missing) {
     // The game will not read it either; the replay starts without one, which it also meets.
-    engine::Log::Warning("merge3d: the recording keeps no save file: " + save.string() + " " + read.Describe());
+    engine::Log::Warning("merge3d: the recording keeps no save file: " + save.string() + " " +
+                         read.Describe());
   }
   header.screen = {engine::Screen::Width(), engine::Screen::Height(), engine::Screen::Dpi()};
 

@@ -28,8 +28,9 @@ namespace app {
 class Recorder {
  public:
   /// Opens `file` and writes the header; null, with the reason in `error`, when it cannot.
-  static std::unique_ptr<Recorder> Start(const std::filesystem::path& file, const std::vector<std::string>& commandLine,
-                                         std::uint32_t seed, std::string& error);
+  static std::unique_ptr<Recorder> Start(const std::filesystem::path& file,
+                                         const std::vector<std::string>& commandLine, std::uint32_t seed,
+                                         std::string& error);
   /// Keeps every event `input` applies in the frame being run; the input state must not run a
   /// frame after the recorder is gone.
   void Watch(engine::InputState& input);

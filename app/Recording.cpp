@@ -33,8 +33,9 @@ constexpr int kMaxScreenPixels = 16384;
 constexpr double kMaxDpi = 10000.0;
 
 // In the order of InputEventKind.
-constexpr std::array<std::string_view, 10> kKindNames = {"KeyDown",    "KeyUp",      "MouseMove", "MouseDown", "MouseUp",
-                                                         "Wheel",      "FingerDown", "FingerMove", "FingerUp", "FocusLost"};
+constexpr std::array<std::string_view, 10> kKindNames = {"KeyDown",  "KeyUp",    "MouseMove",  "MouseDown",
+                                                         "MouseUp",  "Wheel",    "FingerDown", "FingerMove",
+                                                         "FingerUp", "FocusLost"};
 
 std::string_view KindName(InputEventKind kind) { return kKindNames[static_cast<std::size_t>(kind)]; }
 
@@ -80,15 +81,18 @@ class Values {
     return false;
   }
 
-  std::optional<std::int64_t> Integer(const Json& j, const std::string& what, std::int64_t min, std::int64_t max) {
+  std::optional<std::int64_t> Integer(const Json& j, const std::string& what, std::int64_t min,
+                                      std::int64_t max) {
     if (!Ok()) return std::nullopt;
     if (!j.is_number_integer()) return Bad(what + " must be a whole number, not " + Shown(j));
     // Unsigned values beyond the signed range are beyond every range asked for here.
-    if (j.is_number_unsigned() && j.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
+    if (j.is_number_unsigned() &&
+        j.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
       return Bad(what + " is out of range: " + Shown(j));
     const std::int64_t value = j.get<std::int64_t>();
     if (value < min || value > max) {
-      return Bad(what + " must be " + std::to_string(min) + " to " + std::to_string(max) + ", not " + Shown(j));
+      return Bad(what + " must be " + std::to_string(min) + " to " + std::to_string(max) + ", not " +
+                 Shown(j));
     }
     return value;
   }
@@ -156,12 +160,14 @@ std::optional<InputEvent> ReadEvent(const Json& j, Values& v) {
     case InputEventKind::MouseDown:
     case InputEventKind::MouseUp:
       if (!expect(3)) break;
-      if (auto button = v.Integer(j[1], kind + "'s button", 0, engine::MouseButton::Count - 1)) e.button = int(*button);
+      if (auto button = v.Integer(j[1], kind + "'s button", 0, engine::MouseButton::Count - 1))
+        e.button = int(*button);
       position(2);
       break;
     case InputEventKind::Wheel:
       if (!expect(1)) break;
-      if (auto steps = v.Number(j[1], "Wheel's steps", -kMaxWheelSteps, kMaxWheelSteps)) e.wheel = float(*steps);
+      if (auto steps = v.Number(j[1], "Wheel's steps", -kMaxWheelSteps, kMaxWheelSteps))
+        e.wheel = float(*steps);
       break;
     case InputEventKind::FingerDown:
     case InputEventKind::FingerMove:
@@ -200,7 +206,8 @@ bool ReadHeader(const Json& j, Recording& r, Values& v) {
     return v.Fail("a recording of format " + (j.contains("format") ? engine::DumpJson(j["format"]) : "?") +
                   "; this merge3d reads format " + std::to_string(kFormat));
   }
-  if (!j.contains("version") || !j["version"].is_string()) return v.Fail("the recording names no game version");
+  if (!j.contains("version") || !j["version"].is_string())
+    return v.Fail("the recording names no game version");
   r.version = j["version"].get<std::string>();
   if (r.version != GameVersion()) {
     return v.Fail("recorded by merge3d " + r.version + "; this is merge3d " + GameVersion() +
@@ -218,7 +225,8 @@ bool ReadHeader(const Json& j, Recording& r, Values& v) {
     if (!arg.is_string()) return v.Fail("\"commandLine\" must hold only texts");
     r.commandLine.push_back(arg.get<std::string>());
   }
-  if (!j["save"].is_null() && !j["save"].is_string()) return v.Fail("\"save\" must be the save file's text or null");
+  if (!j["save"].is_null() && !j["save"].is_string())
+    return v.Fail("\"save\" must be the save file's text or null");
   if (j["save"].is_string()) r.save = j["save"].get<std::string>();
   if (auto size = ReadSize(j["screen"], v, 3)) {
     r.screen.width = size->x;
@@ -286,7 +294,10 @@ bool RecordingWriter::Open(const std::filesystem::path& path, const Recording& h
     error = "cannot write the recording " + path.string();
     return false;
   }
-  Json j = {{"recording", kMagic}, {"format", kFormat}, {"version", header.version}, {"seed", header.seed},
+  Json j = {{"recording", kMagic},
+            {"format", kFormat},
+            {"version", header.version},
+            {"seed", header.seed},
             {"commandLine", header.commandLine}};
   j["save"] = header.save ? Json(*header.save) : Json(nullptr);
   j["screen"] = Json::array({header.screen.width, header.screen.height, header.screen.dpi});

@@ -61,8 +61,8 @@ struct RecordedFrame {
 struct Recording {
   std::string version;
   std::uint32_t seed = 0;
-  std::vector<std::string> commandLine;           // the arguments, without the program's name
-  std::optional<std::string> save;                // the save file's text at the start, if any
+  std::vector<std::string> commandLine;  // the arguments, without the program's name
+  std::optional<std::string> save;       // the save file's text at the start, if any
   RecordedScreen screen;
   std::map<std::uint64_t, RecordedFrame> frames;  // only the frames with something in them
   std::optional<std::uint64_t> length;            // frames run, when the run ended well

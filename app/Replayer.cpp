@@ -1,8 +1,9 @@
 #include "app/Replayer.h"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <system_error>
-#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -24,7 +25,8 @@ bool Replayer::PrepareSaveFolder(std::string& folder, std::string& error) const 
   }
   const fs::path file = fs::path(folder) / SaveGameManager::kFileName;
   if (fs::exists(file, ec)) {
-    error = file.string() + " is there already; a replay writes the recorded save file and writes over none: give "
+    error = file.string() +
+            " is there already; a replay writes the recorded save file and writes over none: give "
             "--save-dir an empty or new folder";
     return false;
   }

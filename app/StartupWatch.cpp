@@ -10,7 +10,9 @@
 namespace app {
 
 StartupWatch::StartupWatch(std::string firstScene)
-    : log_(std::make_unique<engine::LogCapture>(/*echo=*/true)), scene_(firstScene), placed_(std::move(firstScene)) {}
+    : log_(std::make_unique<engine::LogCapture>(/*echo=*/true)),
+      scene_(firstScene),
+      placed_(std::move(firstScene)) {}
 
 bool StartupWatch::HasErrors() const {
   if (!log_) return false;

@@ -1,10 +1,9 @@
-#include "app/Recording.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/Recording.h"
 #include "engine/testing/TempFolder.h"
 
 namespace {
@@ -74,7 +73,8 @@ TEST(Recording, WhatIsWrittenReadsBackTheSame) {
   ASSERT_EQ(read->frames.size(), 2u);
   const app::RecordedFrame& first = read->frames.at(0);
   ASSERT_EQ(first.events.size(), events.size());
-  for (std::size_t i = 0; i < events.size(); ++i) EXPECT_TRUE(SameEvent(first.events[i], events[i])) << "event " << i;
+  for (std::size_t i = 0; i < events.size(); ++i)
+    EXPECT_TRUE(SameEvent(first.events[i], events[i])) << "event " << i;
   EXPECT_EQ(first.delta, busy.delta);  // to the bit: the replay's clock must run the same
   EXPECT_FALSE(first.paused || first.resumed || first.screen);
   const app::RecordedFrame& second = read->frames.at(12);
@@ -85,7 +85,8 @@ TEST(Recording, WhatIsWrittenReadsBackTheSame) {
 
 TEST(Recording, ARunThatDiedKeepsItsFramesWithoutALength) {
   engine::TempFolder folder;
-  folder.Write("cut.jsonl", Header() + "\n" + R"({"frame": 3, "events": [["FingerDown", 1, 10, 20]]})" + "\n");
+  folder.Write("cut.jsonl",
+               Header() + "\n" + R"({"frame": 3, "events": [["FingerDown", 1, 10, 20]]})" + "\n");
   std::string error;
   const std::optional<app::Recording> read = app::Recording::Read(folder.Root() / "cut.jsonl", error);
   ASSERT_TRUE(read) << error;
@@ -105,8 +106,10 @@ TEST(Recording, ADamagedRecordingOrOneOfAnotherVersionIsRefusedNamingTheFileAndL
       {R"({"recording": "merge3d", "form)", "line 1: not JSON"},
       {R"({"hello": 1})", "line 1: not a merge3d recording"},
       {R"({"recording": "merge3d", "format": 2, "version": "9"})", "line 1: a recording of format 2"},
-      {Header("0.0.1"), "line 1: recorded by merge3d 0.0.1; this is merge3d " + std::string(app::GameVersion())},
-      {R"({"recording": "merge3d", "format": 1, "version": ")" + std::string(app::GameVersion()) + R"(", "seed": 1})",
+      {Header("0.0.1"),
+       "line 1: recorded by merge3d 0.0.1; this is merge3d " + std::string(app::GameVersion())},
+      {R"({"recording": "merge3d", "format": 1, "version": ")" + std::string(app::GameVersion()) +
+           R"(", "seed": 1})",
        "line 1: the first line has no \"commandLine\""},
       {R"({"recording": "merge3d", "format": 1, "version": ")" + std::string(app::GameVersion()) +
            R"(", "seed": 4294967296, "commandLine": [], "save": null, "screen": [540, 960, 0]})",
@@ -117,10 +120,12 @@ TEST(Recording, ADamagedRecordingOrOneOfAnotherVersionIsRefusedNamingTheFileAndL
       {Header() + "\n" + R"({"frame": 1, "events": [["KeyDown", 5]]})", "line 2: KeyDown names no key"},
       {Header() + "\n" + R"({"frame": 1, "events": [["MouseDown", 9, 1, 1]]})",
        "line 2: MouseDown's button must be 0 to 4"},
-      {Header() + "\n" + R"({"frame": 1, "events": [["FingerUp", 1, 2]]})", "line 2: FingerUp takes 3 values, not 2"},
+      {Header() + "\n" + R"({"frame": 1, "events": [["FingerUp", 1, 2]]})",
+       "line 2: FingerUp takes 3 values, not 2"},
       {Header() + "\n" + R"({"frame": 1, "events": [["FingerUp", 1.5, 2, 2]]})",
        "line 2: FingerUp's finger id must be a whole number"},
-      {Header() + "\n" + R"({"frame": 1, "events": [["MouseMove", 1e300, 2]]})", "line 2: MouseMove's x must be"},
+      {Header() + "\n" + R"({"frame": 1, "events": [["MouseMove", 1e300, 2]]})",
+       "line 2: MouseMove's x must be"},
       {Header() + "\n" + R"({"frame": 1, "events": [["Wheel", 1e999]]})", "line 2: not JSON"},
       {Header() + "\n" + R"({"frame": 1, "events": )" + deep + "}", "line 2: not JSON"},
       {Header() + "\n" + R"({"frame": -1})", "line 2: \"frame\" must be 0 to"},
