@@ -6,11 +6,11 @@
 // input package turns both into fingers itself). UseOffscreenVideo(), called before Start(), picks
 // SDL's off-screen video driver: a real GL context through EGL with no display, for headless
 // pictures and tests. Time is in seconds since Start(). DataFolder() is a writable folder per
-// user for the save file and screenshots; tests redirect it with SetDataFolder(). Whoever writes a
-// file there calls DataWritten() once the file is whole: the desktop's files are on the disk
-// already, while the browser's data folder lives in memory and is copied to the page's lasting
-// storage then (IndexedDB, so the save outlives a reload). In the browser, Start() only starts the
-// clock, UseOffscreenVideo() does nothing, and the data folder is "/data". Main thread only.
+// user for the save file; screenshots go to a "screenshots" folder beside it. Tests redirect it
+// with SetDataFolder(). Whoever writes a file in either calls DataWritten() once the file is
+// whole: the desktop's files are on the disk already, while the browser's folders live in memory
+// and are copied to the page's lasting storage then (IndexedDB, so they outlive a reload). In the browser, Start() only starts the
+// clock, UseOffscreenVideo() does nothing, and the data folder is "/data" (screenshots: "/screenshots"). Main thread only.
 #pragma once
 
 #include <filesystem>
@@ -34,7 +34,7 @@ class Platform {
   static std::filesystem::path DataFolder();
   /// Redirects DataFolder() (tests, --save-dir); an empty path goes back to the per-user folder.
   static void SetDataFolder(std::filesystem::path folder);
-  /// Says that a file in the data folder was written and closed (see above).
+  /// Says that a file in the data folder or the screenshots folder was written and closed (see above).
   static void DataWritten();
 };
 

@@ -2,8 +2,9 @@
 // playwright-core as a phone: 390 x 844 CSS pixels, device pixel ratio 3, touch.
 //
 // It plays level 1 by tapping pairs of items where the game's "play" probe says they are on the
-// screen, sees the first merge happen and the sound start with the first touch, finishes the level, reloads the page and finds level 2
-// kept in the browser's storage, with no error on the console all the while. Then it measures
+// screen, sees the first merge happen and the sound start with the first touch, finishes the level, takes the store
+// screenshots with F8 and finds them in the browser's storage, reloads the page and finds level 2
+// kept there too, with no error on the console all the while. Then it measures
 // the frames of the largest level at device pixel ratios 1 and 3 and writes a report with them
 // and the sizes of the site's files. Artefacts, in the output folder: browser-phone-level1.png,
 // browser-phone-done.png, browser-phone-level2.png, browser-report.txt.
@@ -228,6 +229,27 @@ async function seedSave(page, url, level) {
   }), save);
 }
 
+// The PNG files kept in the page's storage for the screenshots folder (database "/screenshots";
+// none when the game never made it, and then it is not made here either).
+async function storedScreenshots(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    const open = indexedDB.open('/screenshots');
+    open.onupgradeneeded = () => open.transaction.abort();
+    open.onerror = () => resolve([]);
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) {
+        db.close();
+        resolve([]);
+        return;
+      }
+      const keys = db.transaction(['FILE_DATA']).objectStore('FILE_DATA').getAllKeys();
+      keys.onsuccess = () => { db.close(); resolve(keys.result.filter((key) => String(key).endsWith('.png'))); };
+      keys.onerror = () => { db.close(); resolve([]); };
+    };
+  }));
+}
+
 async function measureFrames(url, level, deviceScaleFactor) {
   const { page, errors, close } = await phone(deviceScaleFactor);
   try {
@@ -287,13 +309,25 @@ async function main() {
       log(`level 1 is done after ${merges} merges; the save holds level ${play.savedLevel}`);
       await page.screenshot({ path: path.join(outDir, 'browser-phone-done.png') });
 
+      // F8 held takes the store screenshots; they must reach the page's storage, not only memory.
+      await page.keyboard.down('F8');
+      await sleep(500);
+      await page.keyboard.up('F8');
+      let shots = [];
+      for (const until = Date.now() + 60000; shots.length === 0 && Date.now() < until; await sleep(500)) {
+        shots = await storedScreenshots(page);
+      }
+      if (shots.length === 0) fail('the screenshots taken with F8 never reached the page\'s storage');
+      log(`F8 took ${shots.length} screenshots, kept in the page's storage (${shots[0]}, ...)`);
+
       await page.reload();
       play = await waitFor(page, 'play', (p) => settled(p), 'a level after the reload', kLoadSeconds);
       if (play.savedLevel !== 2) fail(`after the reload the save holds level ${play.savedLevel}, not 2`);
       log('after the reload level 2 is in play: the save was kept');
       await page.screenshot({ path: path.join(outDir, 'browser-phone-level2.png') });
       if (errors.length > 0) fail(`console errors:\n  ${errors.join('\n  ')}`);
-      report.push(`Played level 1 by ${merges} merges (taps at the probe's screen points), reloaded, level 2 kept;`,
+      report.push(`Played level 1 by ${merges} merges (taps at the probe's screen points), took store screenshots`,
+                  `with F8 (kept in the page's storage), reloaded, level 2 kept;`,
                   `no console error. Test time so far ${((Date.now() - started) / 1000).toFixed(0)} s.`, '');
     } finally {
       await close();

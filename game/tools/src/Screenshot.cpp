@@ -37,10 +37,13 @@ bool WriteShot(const std::vector<std::uint8_t>& png, const std::string& path) {
   }
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  file.close();  // a failure to flush the last bytes counts too
   if (!file) {
     engine::Log::Error("Screenshot::TakeScreenshot(): cannot write " + path);
     return false;
   }
+  // In the browser the folder lives in memory until the page's storage has a copy.
+  engine::Platform::DataWritten();
   engine::Log::Info("Took screenshot to: " + path);
   return true;
 }

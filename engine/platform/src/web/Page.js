@@ -2,12 +2,14 @@
 //
 // The data folder: /data is mounted on the page's IndexedDB and filled from there before main()
 // runs, so the save file of the last visit is there to read; Platform::DataWritten() copies it
-// back after every save. Files that a page being left could not copy any more wait in
+// back after every save. The screenshots folder beside it, /screenshots, is kept the same way. Files that a page being left could not copy any more wait in
 // localStorage (see Platform.cpp): they are newer than IndexedDB's and replace them here.
 Module.preRun = [].concat(Module.preRun || []);
 Module.preRun.push(function () {
-  FS.mkdir('/data');
-  FS.mount(IDBFS, {}, '/data');
+  ['/data', '/screenshots'].forEach(function (folder) {
+    FS.mkdir(folder);
+    FS.mount(IDBFS, {}, folder);
+  });
   addRunDependency('merge3d data folder');
   FS.syncfs(true, function (error) {
     // Without the page's storage (a private window may refuse it) the game plays without a save.

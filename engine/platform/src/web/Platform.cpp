@@ -21,6 +21,8 @@ std::filesystem::path dataFolderOverride;
 // file written is first put in localStorage too, which is written at once, as a journal that the
 // next start reads back (Page.js) and that a finished copy clears. One copy runs at a time; a
 // write during it asks for one more afterwards, so the last write always reaches the storage.
+// The copy takes every folder mounted on IndexedDB, the screenshots folder too; only the data
+// folder is journaled, as pictures would not fit in localStorage.
 // clang-format off
 EM_JS(void, m3d_keep_data_folder, (const char* folderText), {
   var folder = UTF8ToString(folderText);
