@@ -48,7 +48,9 @@ class TestEngine {
 
   /// Runs frames on the fixed clock (1 / target frame rate each, 60 fps by default).
   void Step(int frames = 1);
-  /// Runs frames until at least `seconds` of game time have passed.
+  /// Runs frames until at least `seconds` of game time have passed. While the time scale is 0 (a
+  /// paused game) no game time passes; then it stops once `seconds` of unscaled time have, so a
+  /// pause never hangs a test.
   void StepSeconds(double seconds);
 
   /// The texts of the error lines logged so far.

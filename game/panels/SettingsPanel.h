@@ -6,13 +6,20 @@
 // and hands the new settings to the save game at once (SaveGameManager::SetSettings, which tells the
 // game with PlayerSettingsEvent; the file is written at the next save point). The merge row shows
 // the player's choice, or the tuning value while the player has made none, and a click sets the
-// other mode. The close button hides the panel. While the panel is shown the level's finger
-// selectors are switched off, so a touch on the panel never picks an item behind it. A row whose
-// button is not set in the template is left out, with an error when the panel is created.
-// Main thread only.
+// other mode. The close button hides the panel.
+//
+// While the panel is on screen (its object active) the game behind it is paused for the player:
+// the world's time scale is 0, so physics, timed routines, tweens, merges in flight, the level's
+// timers and the autoplay stand still, and the level's finger selectors are switched off, so no
+// touch picks an item (touches on the panel are the UI's anyway). The panel's own buttons still
+// work (the UI takes touches whatever the time), and so do sounds, which run on unscaled time. When
+// the panel goes (hidden, deactivated or destroyed) the time scale it found comes back, unless
+// someone else set one meanwhile, and the selectors are switched on again. A row whose button is
+// not set in the template is left out, with an error when the panel is created. Main thread only.
 #pragma once
 
 #include <glm/vec4.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,10 +58,10 @@ class SettingsPanel : public Tovik::Base::BasePanel {
   glm::vec4 offColor{0.55f, 0.57f, 0.63f, 1.0f};
   glm::vec4 modeColor{0.3f, 0.55f, 0.9f, 1.0f};  // of the merge row, whose two values are both "on"
 
-  /// Shows the panel with the current settings and holds the level's touches.
+  /// Shows the panel with the current settings (the game pauses behind it).
   void Show() override;
-  /// Hides the panel and gives the level its touches back.
-  void Hide() override;
+  /// True while the panel holds the game paused.
+  bool PausesTheGame() const { return pausedFrom_.has_value(); }
 
   void ToggleSound();
   void ToggleVibration();
@@ -65,7 +72,8 @@ class SettingsPanel : public Tovik::Base::BasePanel {
 
  protected:
   void OnCreate() override;
-  void OnDestroy() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   /// The settings as the save game holds them (the defaults without a save game).
@@ -77,6 +85,8 @@ class SettingsPanel : public Tovik::Base::BasePanel {
   void ShowValue(const engine::Ref<engine::Button>& button, const engine::Ref<engine::Text>& value,
                  bool on) const;
   void HoldTouches(bool hold);
+  void PauseTheGame(bool pause);
 
   std::vector<engine::Ref<engine::FingerSelector>> heldSelectors_;
+  std::optional<double> pausedFrom_;  // the time scale found when the panel paused the game
 };

@@ -70,8 +70,13 @@ void TestEngine::Step(int frames) {
 }
 
 void TestEngine::StepSeconds(double seconds) {
-  double end = world_->GetClock().GameTime() + seconds - 1e-9;
-  while (world_->GetClock().GameTime() < end) world_->RunFrame();
+  const Clock& clock = world_->GetClock();
+  const double end = clock.GameTime() + seconds - 1e-9;
+  const double unscaledEnd = clock.UnscaledTime() + seconds - 1e-9;
+  while (clock.GameTime() < end) {
+    if (clock.TimeScale() == 0.0 && clock.UnscaledTime() >= unscaledEnd) break;
+    world_->RunFrame();
+  }
 }
 
 }  // namespace engine

@@ -54,17 +54,21 @@ void SettingsPanel::OnCreate() {
   }
 }
 
-void SettingsPanel::OnDestroy() { HoldTouches(false); }
+// The pause follows the panel's object being on screen, not Show and Hide alone, so that no way of
+// taking the panel away (a parent deactivated, a scene unloaded) can leave the game paused.
+void SettingsPanel::OnEnable() {
+  PauseTheGame(true);
+  HoldTouches(true);
+}
+
+void SettingsPanel::OnDisable() {
+  HoldTouches(false);
+  PauseTheGame(false);
+}
 
 void SettingsPanel::Show() {
   BasePanel::Show();
   Refresh();
-  HoldTouches(true);
-}
-
-void SettingsPanel::Hide() {
-  BasePanel::Hide();
-  HoldTouches(false);
 }
 
 PlayerSettings SettingsPanel::Current() const {
@@ -137,6 +141,22 @@ void SettingsPanel::Refresh() {
   if (engine::Button* b = mergeButton.Get()) {
     if (engine::UiGraphic* pill = b->TargetGraphic()) pill->color = modeColor;
   }
+}
+
+void SettingsPanel::PauseTheGame(bool pause) {
+  engine::World* world = Owner().GetWorld();
+  if (!world) return;
+  engine::Clock& clock = world->GetClock();
+  if (pause) {
+    if (pausedFrom_) return;
+    pausedFrom_ = clock.TimeScale();
+    clock.SetTimeScale(0.0);
+    return;
+  }
+  if (!pausedFrom_) return;
+  // A time scale set by someone else while the panel was up is theirs to keep.
+  if (clock.TimeScale() == 0.0) clock.SetTimeScale(*pausedFrom_);
+  pausedFrom_.reset();
 }
 
 void SettingsPanel::HoldTouches(bool hold) {

@@ -2,17 +2,26 @@
 // drawn, with the save game of a folder of the test's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
+#include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Picture.h"
 #include "engine/render/Renderer.h"
 #include "engine/testing/TempFolder.h"
 #include "engine/touch/FingerSelector.h"
+#include "engine/ui/UiRunner.h"
+#include "game/autoplay/AutoPlayer.h"
+#include "game/items/AItem.h"
 #include "game/panels/IngamePanel.h"
 #include "game/panels/SettingsButton.h"
 #include "game/panels/SettingsPanel.h"
 #include "game/save/SaveGameManager.h"
 #include "tests/engine/render/OffscreenGl.h"
 #include "tests/game/panels/PanelWorld.h"
+#include "tests/game/panels/PlayThrough.h"
 
 namespace {
 
@@ -89,6 +98,125 @@ TEST_F(SettingsPanelPlay, WhileItIsOpenTouchesPickNoItemAndDoneGivesThemBack) {
   EXPECT_TRUE(selector->Enabled());
 }
 
+// The game scene itself, with a level in play behind the panel.
+class SettingsPanelOverALevel : public paneltest::PanelWorld {
+ protected:
+  SettingsPanelOverALevel() { engine::Platform::SetDataFolder(data.Root()); }
+  ~SettingsPanelOverALevel() override { engine::Platform::SetDataFolder({}); }
+
+  /// Two items in play that can merge, other than those given; nulls when there are none.
+  std::pair<AItem*, AItem*> PairInPlay(const std::vector<AItem*>& taken = {}) {
+    Level* level = paneltest::LevelInPlay(engine);
+    if (!level) return {nullptr, nullptr};
+    const std::vector<AItem*> items = level->ItemsInPlay();
+    auto free = [&](AItem* item) {
+      return item->IsInPlay() && std::find(taken.begin(), taken.end(), item) == taken.end();
+    };
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      for (std::size_t j = i + 1; j < items.size(); ++j) {
+        if (free(items[i]) && free(items[j]) && AItem::CanBeMerged(*items[i], *items[j])) return {items[i], items[j]};
+      }
+    }
+    return {nullptr, nullptr};
+  }
+
+  engine::TempFolder data;
+};
+
+TEST_F(SettingsPanelOverALevel, TheLevelStandsStillBehindTheOpenPanelAndGoesOnWhenItCloses) {
+  ASSERT_TRUE(engine.LoadScene("Main"));
+  engine.StepSeconds(1.5);
+  const auto [first, second] = PairInPlay();
+  ASSERT_TRUE(first && second);
+  const auto [third, fourth] = PairInPlay({first, second});
+  ASSERT_TRUE(third && fourth) << "the first level has two pairs to merge";
+  ASSERT_TRUE(first->StartMerge(*second));  // in flight when the panel opens
+  paneltest::EventCounter<MergeEvent> merges;
+  paneltest::EventCounter<ItemCompleteEvent> completes;
+  paneltest::EventCounter<ItemPickEvent> picks;
+
+  const std::vector<SettingsButton*> gears = engine.GetWorld().FindComponents<SettingsButton>();
+  ASSERT_EQ(gears.size(), 1u);
+  TapOn(gears[0]->Owner());
+  SettingsPanel* panel = Tovik::Base::UiManager::Instance()->GetOverlay<SettingsPanel>();
+  ASSERT_TRUE(panel && panel->Owner().ActiveInHierarchy());
+  EXPECT_TRUE(panel->PausesTheGame());
+  EXPECT_EQ(engine.GetWorld().GetClock().TimeScale(), 0.0);
+
+  // While it is open: a bot starts, and a player taps the pair where it shows behind the dimmed
+  // game (away from the panel's buttons).
+  AutoPlayer* bot = engine.Create("Bot")->AddComponent<AutoPlayer>();
+  const float time = engine::Time::GameTime();
+  const glm::vec3 thirdAt = third->GetTransform().Position();
+  engine::UiRunner& ui = engine.GetWorld().Service<engine::UiRunner>();
+  for (AItem* item : {third, fourth}) {
+    const glm::vec2 at(engine::Camera::Main()->WorldToScreenPoint(item->GetTransform().Position()));
+    if (ui.ButtonAt(at)) continue;
+    Input().Tap(at, 1);
+    engine.Step(3);
+  }
+  engine.Step(240);  // four seconds of frames
+  EXPECT_EQ(engine::Time::GameTime(), time) << "no game time passes";
+  EXPECT_EQ(merges.count + completes.count, 0) << "the merge in flight waits";
+  EXPECT_TRUE(first->IsMerging());
+  EXPECT_EQ(picks.count, 0) << "no tap picks an item behind the panel";
+  EXPECT_EQ(bot->merges + bot->failedMoves, 0) << "the bot makes no move";
+  EXPECT_EQ(third->GetTransform().Position(), thirdAt);
+
+  TapOn(panel->closeButton->Owner());
+  EXPECT_FALSE(panel->Owner().ActiveSelf());
+  EXPECT_FALSE(panel->PausesTheGame());
+  EXPECT_EQ(engine.GetWorld().GetClock().TimeScale(), 1.0);
+  engine.StepSeconds(3.0);
+  EXPECT_GT(engine::Time::GameTime(), time + 2.9f);
+  EXPECT_GE(merges.count + completes.count, 2) << "the merge in flight ends and the bot plays on";
+  EXPECT_GE(bot->merges, 1);
+  for (const std::string& e : engine.Errors()) ADD_FAILURE() << e;
+}
+
+TEST_F(SettingsPanelOverALevel, APanelTakenAwayWithoutHideLeavesNoPauseAndKeepsAnotherTimeScale) {
+  struct Case {
+    const char* name;
+    double scaleBefore;
+    std::optional<double> scaleSetWhileOpen;
+    bool destroy;  // else its parent is deactivated
+    double scaleAfter;
+  };
+  // The UI manager and its screens survive scene loads: each case leaves it active, and the one
+  // that destroys the panel comes last.
+  const Case cases[] = {
+      {"deactivated with its parent", 1.0, std::nullopt, false, 1.0},
+      {"a slow-motion scale comes back", 0.5, std::nullopt, false, 0.5},
+      {"a scale set while it was open is kept", 1.0, 2.0, false, 2.0},
+      {"destroyed", 1.0, std::nullopt, true, 1.0},
+  };
+  ASSERT_TRUE(engine.LoadScene("Main"));
+  engine.Step(10);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Clock& clock = engine.GetWorld().GetClock();
+    clock.SetTimeScale(c.scaleBefore);
+    Tovik::Base::UiManager* ui = Tovik::Base::UiManager::Instance();
+    SettingsPanel* panel = ui->ShowOverlay<SettingsPanel>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(clock.TimeScale(), 0.0);
+    if (c.scaleSetWhileOpen) clock.SetTimeScale(*c.scaleSetWhileOpen);
+    if (c.destroy) {
+      panel->Owner().Destroy();
+    } else {
+      ui->Owner().SetActive(false);
+    }
+    engine.Step();
+    EXPECT_EQ(clock.TimeScale(), c.scaleAfter);
+    EXPECT_TRUE(engine.GetWorld().FindComponents<engine::FingerSelector>()[0]->Enabled());
+    clock.SetTimeScale(1.0);
+    ui->HideOverlay<SettingsPanel>();  // so that it stays away when the manager comes back
+    ui->Owner().SetActive(true);
+    engine.Step();
+    EXPECT_EQ(clock.TimeScale(), 1.0);
+  }
+}
+
 TEST_F(SettingsPanelPlay, ThePanelIsClearOnAPhoneScreen) {
   auto window = engine::testing::OpenOffscreenGl();
   if (!window) GTEST_SKIP() << "no GL context could be made on SDL's off-screen driver (see the log)";
@@ -97,7 +225,7 @@ TEST_F(SettingsPanelPlay, ThePanelIsClearOnAPhoneScreen) {
   SettingsPanel* panel = OpenFromTheGear();
   ASSERT_NE(panel, nullptr);
   TapOn(panel->vibrationButton->Owner());
-  engine.StepSeconds(0.2);
+  engine.Step(12);
   engine::Picture picture(540, 960);
   ASSERT_TRUE(picture.ReadPixels(0, 0, 540, 960));
   renderer.DetachContext();
