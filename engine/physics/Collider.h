@@ -5,7 +5,8 @@
 // collider's object sits relative to the body's object. When that body is disabled or destroyed,
 // its colliders move to the next body up, or become static. A collider with no body is static: it
 // never moves by itself, but follows its transform when code moves it. A trigger collider takes
-// no part in contacts; queries hit it or not per TriggerQuery, and it follows its object. The
+// no part in contacts; queries hit it or not per TriggerQuery, and it follows its object. A floor
+// collider is never a part of a body's shape either: below a body it also follows its object. The
 // collider is on while the component is enabled and its object active; queries see it on its
 // object's layer, while contacts between bodies use the layer of the body's object.
 // Sizes are metres in the object's own space and are scaled by the object's lossy scale when the
@@ -27,7 +28,7 @@ class RigidBody;
 namespace detail {
 struct PhysicsBody;
 class HullCache;
-}
+}  // namespace detail
 
 class Collider : public Component {
   M3D_TYPE(Collider, Component)
@@ -58,6 +59,10 @@ class Collider : public Component {
   /// Makes the Bullet shape for these fields at this lossy scale; null when none can be made.
   /// Shapes may be shared between colliders (they are never changed once made).
   virtual std::shared_ptr<btCollisionShape> BuildShape(glm::vec3 lossyScale) const = 0;
+  /// True when the built shape already lies around the centre, so it needs no offset of its own.
+  virtual bool ShapeHoldsCenter() const { return false; }
+  /// False for shapes that cannot be a part of a moving body; they stay colliders of their own.
+  virtual bool JoinsBodyShape() const { return true; }
   /// The hull cache of the world this collider is registered in (null before it is enabled).
   detail::HullCache* Hulls() const;
   /// Called by setters of the derived classes: rebuilds the shape when registered.

@@ -1,6 +1,6 @@
 // Registers the physics components with the field registry, so that data files can name them
-// ("RigidBody", "BoxCollider", "SphereCollider", "CapsuleCollider", "MeshCollider"). The app and
-// the tests call it once before loading; calling it again is harmless.
+// ("RigidBody", "BoxCollider", "SphereCollider", "CapsuleCollider", "MeshCollider",
+// "FloorCollider"). The app and the tests call it once before loading; calling it again is harmless.
 #pragma once
 
 namespace engine {

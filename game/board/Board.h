@@ -3,9 +3,10 @@
 // The board's object stands at the middle of the floor's top face; the inner area reaches
 // size.x / 2 metres to either side along the object's x axis and size.y / 2 along its z axis, and
 // the walls' tops are wallHeight above the floor. The floor and the four walls are child objects
-// (boxes with box colliders, unit size before scaling); when the board is created it places and
-// scales them to these numbers, so a level that sets another size gets a tray of that size. The
-// camera framing (BoardCamera) and the play volume (PlayVolume) read the numbers from here.
+// (unit boxes before scaling: the floor with a floor collider, the walls with box colliders); when
+// the board is created it places and scales them to these numbers, so a level that sets another
+// size gets a tray of that size. The camera framing (BoardCamera) and the play volume (PlayVolume)
+// read the numbers from here.
 // The board lies flat: its object may move and scale, but its up axis is the world's.
 #pragma once
 

@@ -1,9 +1,11 @@
 // The peers' scene: N convex hulls of 42 corners dropped onto a floor, one kinematic body sweeping
 // through them and one masked ray cast per 50 Hz step. The same scene runs through engine/physics
-// and on raw Bullet with Bullet's default settings (hull margin 0.04, a static plane for the floor,
-// no rolling friction, default sleep thresholds), so the two columns compare the engine's choices
-// with what a plain Bullet user gets. Arguments: item count, seed of the item layout. Every 250
-// steps (5 s) the drop restarts outside the timing, so each figure averages drop, settling and rest.
+// (a floor collider for the floor, as the board has) and on raw Bullet with Bullet's default
+// settings (hull margin 0.04, a static plane for the floor, no rolling friction, default sleep
+// thresholds and time), so the two columns compare the engine's choices with what a plain Bullet
+// user gets. The counter `awake` is the mean number of items awake per step. Arguments: item
+// count, seed of the item layout. Every 250 steps (5 s) the drop restarts outside the timing, so
+// each figure averages drop, settling and rest.
 //
 //   build/bench/engine/physics/bench_engine_physics --benchmark_filter=Peer
 #include <benchmark/benchmark.h>
@@ -22,6 +24,7 @@
 #include "engine/core/World.h"
 #include "engine/mesh/Mesh.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/FloorCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -36,16 +39,18 @@ constexpr int kRayLayer = 4;
 // A sphere subdivided once from an icosahedron (42 corners), squashed a little so that it rests.
 std::vector<glm::vec3> HullPoints() {
   const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
-  std::vector<glm::vec3> p = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-                              {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
-  const int faces[20][3] = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
-                            {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
-                            {3, 8, 9},  {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
+  std::vector<glm::vec3> p = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                              {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
+  const int faces[20][3] = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
+                            {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
+                            {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
+                            {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1}};
   std::map<std::pair<int, int>, int> middles;
   for (const auto& f : faces) {
     for (int e = 0; e < 3; ++e) {
       const int a = std::min(f[e], f[(e + 1) % 3]), b = std::max(f[e], f[(e + 1) % 3]);
-      if (middles.emplace(std::make_pair(a, b), static_cast<int>(p.size())).second) p.push_back((p[a] + p[b]) * 0.5f);
+      if (middles.emplace(std::make_pair(a, b), static_cast<int>(p.size())).second)
+        p.push_back((p[a] + p[b]) * 0.5f);
     }
   }
   for (glm::vec3& v : p) v = glm::normalize(v) * glm::vec3(0.35f, 0.25f, 0.3f);
@@ -89,6 +94,8 @@ void BM_PeerSceneRawBullet(benchmark::State& state) {
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld dynamics(&dispatcher, &broadphase, &solver, &config);
   dynamics.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+  // Bullet's default rest time; the engine's worlds set this process-wide variable to their own.
+  gDeactivationTime = 2.0f;
 
   btStaticPlaneShape floorShape(btVector3(0, 1, 0), 0.0f);
   btRigidBody floor(btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, &floorShape));
@@ -121,6 +128,7 @@ void BM_PeerSceneRawBullet(benchmark::State& state) {
   dynamics.addRigidBody(&paddle, 1, -1);
 
   int step = 0, rayHits = 0;
+  long awake = 0;
   for (auto _ : state) {
     if (++step % kStepsPerDrop == 0) {
       state.PauseTiming();
@@ -136,7 +144,9 @@ void BM_PeerSceneRawBullet(benchmark::State& state) {
     hit.m_collisionFilterMask = 1 << kItemLayer;
     dynamics.rayTest(from, to, hit);
     rayHits += hit.hasHit();
+    for (auto& body : bodies) awake += body->isActive();
   }
+  state.counters["awake"] = static_cast<double>(awake) / static_cast<double>(step);
   benchmark::DoNotOptimize(rayHits);
   for (auto& body : bodies) dynamics.removeRigidBody(body.get());
   dynamics.removeRigidBody(&paddle);
@@ -151,7 +161,7 @@ void BM_PeerSceneEngine(benchmark::State& state) {
   engine::PhysicsWorld& physics = world.Service<engine::PhysicsWorld>();
   engine::SceneObject* floor = world.CreateObject("Floor");
   floor->GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
-  floor->AddComponent<engine::BoxCollider>()->SetSize({40.0f, 1.0f, 40.0f});
+  floor->AddComponent<engine::FloorCollider>()->SetSize({40.0f, 1.0f, 40.0f});
   auto mesh = HullMesh();
   std::vector<engine::RigidBody*> items;
   for (int i = 0; i < count; ++i) {
@@ -170,6 +180,7 @@ void BM_PeerSceneEngine(benchmark::State& state) {
 
   const engine::LayerMask mask{1 << kItemLayer};
   int step = 0, rayHits = 0;
+  long awake = 0;
   for (auto _ : state) {
     if (++step % kStepsPerDrop == 0) {
       state.PauseTiming();
@@ -185,7 +196,9 @@ void BM_PeerSceneEngine(benchmark::State& state) {
     physics.StepOnce();
     engine::RayHit hit;
     rayHits += physics.RayCast(RayAt(step), hit, 20.0f, mask);
+    for (engine::RigidBody* item : items) awake += !item->IsSleeping();
   }
+  state.counters["awake"] = static_cast<double>(awake) / static_cast<double>(step);
   benchmark::DoNotOptimize(rayHits);
 }
 

@@ -1,6 +1,6 @@
 // How long a pile of 200 items takes to come to rest: the items (the game's shapes, as mesh
-// colliders on their meshes) fall from four layers of a grid into a heap on a box floor, and the counter `sleepSeconds` is the
-// game time until every body sleeps (capped at 30 s), and
+// colliders on their meshes) fall from four layers of a grid into a heap on a floor collider, and
+// the counter `sleepSeconds` is the game time until every body sleeps (capped at 30 s), and
 // `awakeAfter3s` how many still move 3 s after the drop. The wall time is that of the whole settling.
 #include <benchmark/benchmark.h>
 
@@ -11,7 +11,7 @@
 
 #include "engine/core/World.h"
 #include "engine/mesh/Mesh.h"
-#include "engine/physics/BoxCollider.h"
+#include "engine/physics/FloorCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -53,7 +53,7 @@ void BM_PileSleep(benchmark::State& state) {
     engine::PhysicsWorld& physics = world.Service<engine::PhysicsWorld>();
     engine::SceneObject* floor = world.CreateObject("Floor");
     floor->GetTransform().SetPosition({0.0f, -0.25f, 0.0f});
-    floor->AddComponent<engine::BoxCollider>()->SetSize({60.0f, 0.5f, 60.0f});
+    floor->AddComponent<engine::FloorCollider>()->SetSize({60.0f, 0.5f, 60.0f});
     std::mt19937 random(static_cast<std::uint32_t>(state.range(0)));
     std::uniform_real_distribution<float> across(-1.5f, 1.5f), turn(0.0f, 6.28f);
     std::vector<engine::RigidBody*> bodies;

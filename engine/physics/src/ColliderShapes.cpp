@@ -6,8 +6,10 @@
 #include "engine/mesh/MeshSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/FloorCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/src/FloorShape.h"
 #include "engine/physics/src/PhysicsBackend.h"
 
 namespace engine {
@@ -64,7 +66,8 @@ std::shared_ptr<btCollisionShape> PrimitiveOf(const Mesh& mesh, glm::vec3 scale,
     }
     case MeshShape::Cylinder: {
       if (!Near(s.x, s.z)) return nullptr;
-      const glm::vec3 half = Measure(glm::vec3(mesh.radius * s.x, mesh.height * s.y * 0.5f, mesh.radius * s.x));
+      const glm::vec3 half =
+          Measure(glm::vec3(mesh.radius * s.x, mesh.height * s.y * 0.5f, mesh.radius * s.x));
       auto shape = std::make_shared<btCylinderShape>(ToBt(half));
       shape->setMargin(InsideMargin(half, kStandardMargin));
       kind = MeshColliderShape::Cylinder;
@@ -90,6 +93,24 @@ void BoxCollider::SetSize(glm::vec3 size) {
 std::shared_ptr<btCollisionShape> BoxCollider::BuildShape(glm::vec3 lossyScale) const {
   const glm::vec3 half = Measure(size_ * glm::abs(lossyScale)) * 0.5f;
   return MakeBox(half, kStandardMargin);
+}
+
+// Floor.
+
+void FloorCollider::Describe(TypeBuilder<FloorCollider>& type) {
+  type.Field("size", &FloorCollider::size_);  // clamped when the shape is built
+}
+
+void FloorCollider::SetSize(glm::vec3 size) {
+  size_ = Measure(size);
+  FieldsChanged();
+}
+
+std::shared_ptr<btCollisionShape> FloorCollider::BuildShape(glm::vec3 lossyScale) const {
+  const glm::vec3 s = glm::abs(lossyScale);
+  const glm::vec3 centre = Center() * s;
+  const glm::vec3 half = Measure(size_ * s) * 0.5f;
+  return std::make_shared<detail::FloorShape>(ToBt(centre - half), ToBt(centre + half));
 }
 
 // Sphere.

@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/src/FloorContact.h"
 #include "engine/physics/src/HullCache.h"
 
 namespace engine {
@@ -30,7 +31,7 @@ struct PhysicsBody {
   Collider* own = nullptr;          // that collider, for a body of one collider
   SceneObject* object = nullptr;    // whose transform this follows or drives
   std::vector<Collider*> solids;    // the parts of a rigid body's shape
-  std::vector<Collider*> triggers;  // trigger colliders that belong to the rigid body
+  std::vector<Collider*> followers;  // colliders of their own (triggers, floors) that follow the rigid body
   std::vector<Collider*> parts;     // the colliders in the shape, in the compound's child order
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
@@ -60,6 +61,7 @@ struct PhysicsWorld::Impl {
   ~Impl();
 
   PhysicsWorld& owner;
+  detail::FloorContacts floorContacts;  // before the dispatcher, which uses it
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;

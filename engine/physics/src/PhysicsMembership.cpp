@@ -124,7 +124,8 @@ void PhysicsWorld::Impl::Rebuild(PhysicsBody& b) {
   }
   b.compound.reset();
   btCollisionShape* shape = b.placeholder.get();
-  if (parts.size() == 1 && &parts[0]->Owner() == b.object && parts[0]->Center() == glm::vec3(0.0f)) {
+  if (parts.size() == 1 && &parts[0]->Owner() == b.object &&
+      (parts[0]->Center() == glm::vec3(0.0f) || parts[0]->ShapeHoldsCenter())) {
     // One centred part needs no compound around it, which keeps the common case as fast as Bullet's own.
     shape = parts[0]->shape_.get();
   } else if (!parts.empty()) {
@@ -200,17 +201,17 @@ void PhysicsWorld::Impl::Reconfigure(PhysicsBody& b) {
 
 void PhysicsWorld::Impl::Place(Collider& c, RigidBody* rb, bool rebuild) {
   c.attached_ = rb;
-  if (rb && !c.IsTrigger()) {
+  if (rb && !c.IsTrigger() && c.JoinsBodyShape()) {
     PhysicsBody& b = *rb->body_;
     c.body_ = &b;
     b.solids.push_back(&c);
     if (rebuild) Rebuild(b);
     return;
   }
-  // Static colliders and triggers are Bullet objects of their own, following their own object.
+  // Static colliders, triggers and floors are Bullet objects of their own, following their own object.
   PhysicsBody& own = CreateBody(c.Owner(), nullptr, &c);
   c.body_ = &own;
-  if (rb) rb->body_->triggers.push_back(&c);
+  if (rb) rb->body_->followers.push_back(&c);
   Rebuild(own);
 }
 
@@ -227,7 +228,7 @@ void PhysicsWorld::Impl::UnregisterCollider(Collider& c) {
   c.body_ = nullptr;
   c.attached_ = nullptr;
   if (b->own == &c) {
-    if (rb && rb->body_) EraseValue(rb->body_->triggers, &c);
+    if (rb && rb->body_) EraseValue(rb->body_->followers, &c);
     DestroyBody(*b);
   } else {
     EraseValue(b->solids, &c);
@@ -267,7 +268,7 @@ void PhysicsWorld::Impl::UnregisterBody(RigidBody& rb) {
   PhysicsBody* b = rb.body_;
   if (!b) return;
   std::vector<Collider*> orphans = b->solids;
-  orphans.insert(orphans.end(), b->triggers.begin(), b->triggers.end());
+  orphans.insert(orphans.end(), b->followers.begin(), b->followers.end());
   for (Collider* c : orphans) UnregisterCollider(*c);
   DestroyBody(*b);
   rb.body_ = nullptr;

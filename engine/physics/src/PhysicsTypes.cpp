@@ -2,6 +2,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/FloorCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
@@ -15,6 +16,7 @@ void RegisterPhysicsTypes() {
   TypeRegistry::Register<SphereCollider>();
   TypeRegistry::Register<CapsuleCollider>();
   TypeRegistry::Register<MeshCollider>();
+  TypeRegistry::Register<FloorCollider>();
 }
 
 }  // namespace engine

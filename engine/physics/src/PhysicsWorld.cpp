@@ -12,6 +12,7 @@ namespace engine {
 using detail::PhysicsBody;
 
 namespace {
+// How long a body must stay below its sleep thresholds before it sleeps (Bullet's default is 2 s).
 constexpr float kDeactivationSeconds = 0.5f;
 }  // namespace
 
@@ -70,6 +71,9 @@ void PhysicsWorld::StepOnce() {
   }
   stepping_ = true;
   impl_->SyncFromTransforms();
+  // Bullet keeps the rest time before sleep in one variable for the process, which other code may
+  // change; every world sets the same value before it steps.
+  gDeactivationTime = kDeactivationSeconds;
   const float dt = impl_->FixedDelta();
   impl_->dynamics.stepSimulation(dt, 1, dt);
   impl_->WriteBack();
@@ -84,11 +88,9 @@ std::size_t PhysicsWorld::HullsBuilt() const { return impl_->hulls.BuiltCount();
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
   dynamics.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+  floorContacts.Register(dispatcher);
   // Poses are written back from the bodies' own transforms; interpolation is never used.
   dynamics.setSynchronizeAllMotionStates(false);
-  // How long a body must stay below its sleep thresholds before it sleeps (Bullet's default is
-  // 2 s). Bullet keeps it in one variable for the process; every world sets the same value.
-  gDeactivationTime = kDeactivationSeconds;
   std::fill(std::begin(collideMask), std::end(collideMask), 0xffffffffu);
 }
 
