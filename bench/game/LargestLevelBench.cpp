@@ -1,12 +1,16 @@
 // The largest shipped level (the one of the level generator's list with the most items), as the
 // game plays it in the game scene: its load, its steady headless frame and its frame drawn at
-// 1080 x 1920 on the off-screen GL context.
+// 1080 x 1920 on the off-screen GL context. `allocsPerFrame` is the median count of heap
+// allocations in one frame (CountingAllocator.h); in the drawn frame it is the program's own,
+// beside `allocsPerFrameAll` with the GL driver's.
 //   build/bench/game/bench_game_largest_level
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
+#include "CountingAllocator.h"
 #include "engine/core/StartupHooks.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Window.h"
@@ -87,7 +91,13 @@ void BM_LargestLevelFrameHeadless(benchmark::State& state) {
   Game game(data);
   game.Start();
   game.engine->StepSeconds(4.0);
-  for (auto _ : state) game.engine->Step(1);
+  std::vector<long> counts;
+  for (auto _ : state) {
+    const long before = bench::Allocations().all;
+    game.engine->Step(1);
+    counts.push_back(bench::Allocations().all - before);
+  }
+  state.counters["allocsPerFrame"] = static_cast<double>(bench::Median(counts));
   state.counters["level"] = game.level;
   state.counters["items"] = game.items;
 }
@@ -114,10 +124,25 @@ void BM_LargestLevelFrameDrawn(benchmark::State& state) {
   renderer.AttachContext(window->Api());
   game.engine->Step(2);
   renderer.Finish();
+  std::vector<long> all;
   for (auto _ : state) {
+    const long before = bench::Allocations().all;
     game.engine->Step(1);
     renderer.Finish();
+    all.push_back(bench::Allocations().all - before);
   }
+  // Telling the program's allocations from the driver's walks their stacks: in extra frames.
+  std::vector<long> ours;
+  bench::Attribute(true);
+  for (int i = 0; i < 30; ++i) {
+    const long before = bench::Allocations().Ours();
+    game.engine->Step(1);
+    renderer.Finish();
+    ours.push_back(bench::Allocations().Ours() - before);
+  }
+  bench::Attribute(false);
+  state.counters["allocsPerFrame"] = static_cast<double>(bench::Median(ours));
+  state.counters["allocsPerFrameAll"] = static_cast<double>(bench::Median(all));
   state.counters["level"] = game.level;
   state.counters["items"] = game.items;
   state.counters["drawCalls"] = renderer.Stats().drawCalls;

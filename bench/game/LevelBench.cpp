@@ -1,57 +1,35 @@
 // A level as the player meets it: its load, its steady headless frame with the allocations in it,
-// and its drawn frame at 1080 x 1920 beside the empty board.
+// and its drawn frame at 1080 x 1920 beside the empty board; the same frames of the game scene.
 //
 // The level is the Workbench scene with its handful of items replaced by 60 items of six kinds on
-// a grid (the largest levels hold about 60). Every allocation of the process goes through the
-// counting operator new below, so `allocsPerFrame` is the median count of one frame.
+// a grid (the largest levels hold about 60). The game scene (Main) plays its first level with the
+// in-game panel, the HUD and the first-move hand. Every allocation of the process is counted
+// (CountingAllocator.h): `allocsPerFrame` is the median count of one frame (p50). A drawn frame
+// also reports `allocsPerFrameAll`, the median with the GL driver's and the window system's
+// allocations, while `allocsPerFrame` there is the program's own (counted over extra frames after
+// the timed ones, as telling them apart walks every allocation's stack).
 //   build/bench/game/bench_game_level
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <fstream>
-#include <new>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "CountingAllocator.h"
 #include "engine/core/StartupHooks.h"
 #include "engine/outline/OutlineTypes.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
+#include "engine/testing/TempFolder.h"
 #include "engine/testing/TestEngine.h"
 #include "engine/touch/TouchTypes.h"
 #include "game/blink/BlinkTypes.h"
 #include "game/items/ItemTypes.h"
 #include "game/registry/GameTypes.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, std::align_val_t align) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  const std::size_t a = static_cast<std::size_t>(align);
-  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -71,7 +49,7 @@ void RegisterAll() {
 std::string LevelJson(int items) {
   std::ifstream file(engine::TestEngine::DefaultAssetsRoot() / "scenes/Workbench.json");
   nlohmann::json scene = nlohmann::json::parse(file);
-  const char* kinds[] = {"items/ball.json", "items/ring.json", "items/pill.json",
+  const char* kinds[] = {"items/ball.json", "items/ring.json",  "items/pill.json",
                          "items/drum.json", "items/block.json", "items/spire.json"};
   for (nlohmann::json& object : scene["objects"]) {
     if (object["name"] != "Items") continue;
@@ -120,48 +98,49 @@ void BM_LoadLevel(benchmark::State& state) {
   }
 }
 
-long MedianAllocations(std::vector<long> counts) {
-  if (counts.empty()) return 0;
-  std::nth_element(counts.begin(), counts.begin() + counts.size() / 2, counts.end());
-  return counts[counts.size() / 2];
-}
+constexpr int kGameScene = -1;  // the argument that plays the game scene instead of a level
 
-// A steady headless frame: the level loaded and settled for 5 s, then one frame per iteration.
+// The scene of a frame benchmark: a level of `items` items, or the game scene on a save of its own.
+struct FrameScene {
+  FrameScene() {
+    RegisterAll();
+    engine::Platform::SetDataFolder(data.Root());
+    engine = std::make_unique<engine::TestEngine>();
+  }
+  ~FrameScene() {
+    engine.reset();
+    engine::Platform::SetDataFolder({});
+  }
+  void Load(int items) {
+    if (items == kGameScene) {
+      engine->LoadScene("Main");
+    } else {
+      engine->LoadSceneJson(LevelJson(items), "Level");
+    }
+    engine->StepSeconds(5.0);  // settled
+  }
+  engine::TempFolder data;
+  std::unique_ptr<engine::TestEngine> engine;
+};
+
+// A steady headless frame: the scene loaded and settled for 5 s, then one frame per iteration.
 void BM_HeadlessFrame(benchmark::State& state) {
-  RegisterAll();
-  engine::TestEngine engine;
-  engine.LoadSceneJson(LevelJson(static_cast<int>(state.range(0))), "Level");
-  engine.StepSeconds(5.0);
+  FrameScene scene;
+  scene.Load(static_cast<int>(state.range(0)));
   std::vector<long> counts;
   for (auto _ : state) {
-    const long before = allocations.load(std::memory_order_relaxed);
-    engine.Step(1);
-    counts.push_back(allocations.load(std::memory_order_relaxed) - before);
+    const long before = bench::Allocations().all;
+    scene.engine->Step(1);
+    counts.push_back(bench::Allocations().all - before);
   }
-  state.counters["allocsPerFrame"] = static_cast<double>(MedianAllocations(counts));
-}
-
-// The same for the game scene as it starts (its first level, the in-game panel and the HUD).
-void BM_HeadlessFrameMain(benchmark::State& state) {
-  RegisterAll();
-  engine::TestEngine engine;
-  engine.LoadScene("Main");
-  engine.StepSeconds(5.0);
-  std::vector<long> counts;
-  for (auto _ : state) {
-    const long before = allocations.load(std::memory_order_relaxed);
-    engine.Step(1);
-    counts.push_back(allocations.load(std::memory_order_relaxed) - before);
-  }
-  state.counters["allocsPerFrame"] = static_cast<double>(MedianAllocations(counts));
+  state.counters["allocsPerFrame"] = static_cast<double>(bench::Median(counts));
 }
 
 // A drawn frame at 1080 x 1920 on the off-screen GL context, to the window's own surface.
 void BM_DrawnFrame(benchmark::State& state) {
-  RegisterAll();
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   engine::Platform::UseOffscreenVideo();
-  engine::TestEngine engine;
+  FrameScene scene;
   engine::WindowSettings settings;
   settings.hidden = true;
   settings.vsync = false;
@@ -172,19 +151,30 @@ void BM_DrawnFrame(benchmark::State& state) {
     state.SkipWithError("no GL context on the off-screen driver");
     return;
   }
-  engine::Renderer& renderer = engine.GetWorld().Service<engine::Renderer>();
+  engine::Renderer& renderer = scene.engine->GetWorld().Service<engine::Renderer>();
   renderer.AttachContext(window->Api());
-  engine.LoadSceneJson(LevelJson(static_cast<int>(state.range(0))), "Level");
-  engine.StepSeconds(5.0);
+  scene.Load(static_cast<int>(state.range(0)));
   renderer.Finish();
-  std::vector<long> counts;
-  for (auto _ : state) {
-    const long before = allocations.load(std::memory_order_relaxed);
-    engine.Step(1);
+  auto frame = [&] {
+    scene.engine->Step(1);
     renderer.Finish();
-    counts.push_back(allocations.load(std::memory_order_relaxed) - before);
+  };
+  std::vector<long> all;
+  for (auto _ : state) {
+    const long before = bench::Allocations().all;
+    frame();
+    all.push_back(bench::Allocations().all - before);
   }
-  state.counters["allocsPerFrame"] = static_cast<double>(MedianAllocations(counts));
+  std::vector<long> ours;
+  bench::Attribute(true);
+  for (int i = 0; i < 30; ++i) {
+    const long before = bench::Allocations().Ours();
+    frame();
+    ours.push_back(bench::Allocations().Ours() - before);
+  }
+  bench::Attribute(false);
+  state.counters["allocsPerFrame"] = static_cast<double>(bench::Median(ours));
+  state.counters["allocsPerFrameAll"] = static_cast<double>(bench::Median(all));
   state.counters["drawCalls"] = renderer.Stats().drawCalls;
   state.counters["culled"] = renderer.Stats().culled;
   renderer.DetachContext();
@@ -194,8 +184,8 @@ void BM_DrawnFrame(benchmark::State& state) {
 
 BENCHMARK(BM_LoadWorkbench)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_LoadLevel)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_HeadlessFrame)->Arg(60)->Unit(benchmark::kMicrosecond)->Iterations(600);
-BENCHMARK(BM_HeadlessFrameMain)->Unit(benchmark::kMicrosecond)->Iterations(600);
-BENCHMARK(BM_DrawnFrame)->Arg(0)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(60);
+// Argument: the items of the level, or -1 for the game scene.
+BENCHMARK(BM_HeadlessFrame)->Arg(60)->Arg(kGameScene)->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(BM_DrawnFrame)->Arg(0)->Arg(60)->Arg(kGameScene)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 BENCHMARK_MAIN();

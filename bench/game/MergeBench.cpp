@@ -46,7 +46,8 @@ void BM_Merge(benchmark::State& state, const char* a, const char* b) {
   auto second = engine.GetAssets().LoadTemplate(b);
   engine::SceneObject* parent = engine.GetWorld().FindObject("Items");
   MergeCounter counter;
-  engine::Subscription heard = Tovik::Base::CentralBus::Subscribe<MergeEvent>({&counter, &MergeCounter::On}, 0);
+  engine::Subscription heard =
+      Tovik::Base::CentralBus::Subscribe<MergeEvent>({&counter, &MergeCounter::On}, 0);
   for (auto _ : state) {
     // The two inputs are there before the merge starts: their making is not the merge's.
     state.PauseTiming();
