@@ -86,6 +86,12 @@ class SceneObject final : public Object {
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  /// The same into `found` (cleared first), which keeps its storage from call to call.
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& found, bool includeInactive = false) const;
+  /// Appends the components of class T on this object to `found`, in their order.
+  template <class T>
+  void AppendComponents(std::vector<T*>& found) const;
   /// This object first, then up the chain of parents.
   template <class T>
   T* GetComponentInParent() const;
@@ -136,10 +142,15 @@ T* SceneObject::GetComponent() const {
 template <class T>
 std::vector<T*> SceneObject::GetComponents() const {
   std::vector<T*> found;
+  AppendComponents(found);
+  return found;
+}
+
+template <class T>
+void SceneObject::AppendComponents(std::vector<T*>& found) const {
   for (const auto& c : components_) {
     if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
   }
-  return found;
 }
 
 template <class T>
@@ -156,13 +167,19 @@ T* SceneObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> found;
+  GetComponentsInChildren(found, includeInactive);
+  return found;
+}
+
+template <class T>
+void SceneObject::GetComponentsInChildren(std::vector<T*>& found, bool includeInactive) const {
+  found.clear();
   auto visit = [&](const SceneObject& o, auto& self) -> void {
     if (!includeInactive && !o.activeSelf_) return;
-    for (T* t : o.GetComponents<T>()) found.push_back(t);
+    o.AppendComponents(found);
     for (const auto& child : o.children_) self(*child, self);
   };
   if (includeInactive || activeInHierarchy_ || scene_ == nullptr) visit(*this, visit);
-  return found;
 }
 
 template <class T>
@@ -176,18 +193,14 @@ T* SceneObject::GetComponentInParent() const {
 template <class T>
 std::vector<T*> SceneObject::GetComponentsInParent() const {
   std::vector<T*> found;
-  for (const SceneObject* o = this; o != nullptr; o = o->parent_) {
-    for (T* t : o->GetComponents<T>()) found.push_back(t);
-  }
+  for (const SceneObject* o = this; o != nullptr; o = o->parent_) o->AppendComponents(found);
   return found;
 }
 
 template <class T>
 std::vector<T*> SceneObject::GetComponentsInDirectChildren() const {
   std::vector<T*> found;
-  for (const auto& child : children_) {
-    for (T* t : child->GetComponents<T>()) found.push_back(t);
-  }
+  for (const auto& child : children_) child->AppendComponents(found);
   return found;
 }
 

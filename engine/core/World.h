@@ -91,8 +91,8 @@ class World {
   Scene* ActiveScene() const { return activeScene_; }
   Scene* FindScene(const std::string& name) const;
   Scene& PersistentScene() { return *persistent_; }
-  /// The loaded scenes, the persistent one first.
-  std::vector<Scene*> Scenes() const;
+  /// The loaded scenes, the persistent one first. The list changes as scenes load and unload.
+  const std::vector<Scene*>& Scenes() const { return sceneList_; }
 
   // Objects.
   /// A new empty object, as a root of the active scene or as the last child of `parent`.
@@ -115,6 +115,13 @@ class World {
   /// Every component of class T in the loaded scenes, in hierarchy order.
   template <class T>
   std::vector<T*> FindComponents(FindMode mode = FindMode::ActiveOnly) const;
+  /// The same into `found` (cleared first), which keeps its storage from call to call.
+  template <class T>
+  void FindComponents(std::vector<T*>& found, FindMode mode = FindMode::ActiveOnly) const;
+  /// A number that changes whenever what a lookup of components can find changes: objects enter,
+  /// leave or move in the hierarchy, turn active or inactive, gain or lose components. A list found
+  /// once stays right while the number stays the same (see ComponentCache.h).
+  std::uint64_t HierarchyVersion() const { return hierarchyVersion_; }
   /// The first object with this name in the loaded scenes (active ones only), or null.
   SceneObject* FindObject(std::string_view name) const;
 
@@ -147,7 +154,10 @@ class World {
  private:
   friend class SceneObject;
   friend class Component;
+  friend class Transform;
 
+  // Versions are unique in the process, so no two worlds ever share one.
+  void HierarchyChanged() { hierarchyVersion_ = ++lastHierarchyVersion_; }
   // Lifecycle plumbing used by SceneObject and Component.
   // Brings the components below `root` in line with active-in-hierarchy: disables, creates, enables.
   void SyncHierarchy(SceneObject& root);
@@ -171,7 +181,10 @@ class World {
   Clock clock_;
   std::unique_ptr<Scene> persistent_;
   std::vector<std::unique_ptr<Scene>> scenes_;
+  std::vector<Scene*> sceneList_;  // the persistent scene, then scenes_
   Scene* activeScene_ = nullptr;
+  std::uint64_t hierarchyVersion_ = 0;
+  static inline std::uint64_t lastHierarchyVersion_ = 0;
   std::vector<Component*> live_;        // enabled components, in enable order (null: removed)
   bool liveHasHoles_ = false;
   std::vector<Ref<Component>> startQueue_;
@@ -223,15 +236,21 @@ T& World::Service() {
 template <class T>
 std::vector<T*> World::FindComponents(FindMode mode) const {
   std::vector<T*> found;
-  for (Scene* scene : Scenes()) {
+  FindComponents(found, mode);
+  return found;
+}
+
+template <class T>
+void World::FindComponents(std::vector<T*>& found, FindMode mode) const {
+  found.clear();
+  for (Scene* scene : sceneList_) {
     for (const auto& root : scene->RootObjects()) {
       root->ForEachInHierarchy([&](SceneObject& o) {
         if (mode == FindMode::ActiveOnly && !o.ActiveInHierarchy()) return;
-        for (T* t : o.GetComponents<T>()) found.push_back(t);
+        o.AppendComponents(found);
       });
     }
   }
-  return found;
 }
 
 /// The current world's Instantiate and Destroy, for game code.

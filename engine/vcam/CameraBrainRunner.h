@@ -26,8 +26,17 @@ class CameraBrainRunner : public WorldService {
 
   /// The enabled virtual cameras of the world, in enable order (raw pointers: this call only).
   std::vector<VirtualCamera*> Cameras() const;
+  /// Calls fn(camera) for each of them, without a list; fn must not enable or disable cameras.
+  template <class Fn>
+  void ForEachCamera(Fn&& fn) const {
+    for (const Ref<VirtualCamera>& ref : cameras_) {
+      if (VirtualCamera* camera = ref.Get()) fn(*camera);
+    }
+  }
   /// The enabled brains of the world, in enable order.
   std::vector<CameraBrain*> Brains() const;
+  /// The first of them, or null.
+  CameraBrain* FirstBrain() const;
 
   // Called by the components as they are enabled and disabled.
   void Add(VirtualCamera& camera);
@@ -43,6 +52,7 @@ class CameraBrainRunner : public WorldService {
   int hook_ = 0;
   std::vector<Ref<VirtualCamera>> cameras_;
   std::vector<Ref<CameraBrain>> brains_;
+  std::vector<Ref<CameraBrain>> running_;  // Run()'s copy of brains_, which its brains may change
 };
 
 }  // namespace engine

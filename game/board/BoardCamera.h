@@ -24,10 +24,12 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCache.h"
 #include "engine/core/Object.h"
 
 namespace engine {
 class Camera;
+class Canvas;
 }
 class Board;
 
@@ -53,7 +55,7 @@ class BoardCamera : public engine::Component {
   void OnLateUpdate() override;
 
  private:
-  float HudPixels() const;
+  float HudPixels();
   Board* FindBoard();
 
   /// Moves the virtual cameras that stood at the old framed view to the new one.
@@ -65,4 +67,5 @@ class BoardCamera : public engine::Component {
   glm::vec4 freeRect_{0.0f};
   float heading_ = 0.0f;  // degrees about the vertical axis, as given to the object
   bool headingRead_ = false;
+  engine::ComponentCache<engine::Canvas> canvases_;  // looked through every frame for the HUD's
 };

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCache.h"
 #include "engine/core/Object.h"
 
 class AItem;
@@ -43,5 +44,7 @@ class PlayVolume : public engine::Component {
   void PutBack(AItem& item, const Board& board);
 
   std::vector<Outside> outside_;
+  std::vector<Outside> stillOutside_;  // this frame's outside_, swapped in at the end
+  engine::ComponentCache<AItem> items_;
   int returned_ = 0;
 };

@@ -106,6 +106,7 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
   c->owner_ = this;
   components_.push_back(std::move(component));
   if (World* world = GetWorld()) {
+    world->HierarchyChanged();
     if (activeInHierarchy_) {
       world->CreateComponent(*c);
       world->EnableComponent(*c);

@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -56,6 +57,7 @@ void Transform::SetSiblingIndex(std::size_t index) {
   auto moved = std::move((*list)[from]);
   list->erase(list->begin() + static_cast<std::ptrdiff_t>(from));
   list->insert(list->begin() + static_cast<std::ptrdiff_t>(index), std::move(moved));
+  if (World* world = owner_.GetWorld()) world->HierarchyChanged();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {

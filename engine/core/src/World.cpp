@@ -39,6 +39,8 @@ std::vector<Ref<Component>> ComponentsBelow(SceneObject& root) {
 
 World::World(Clock::Mode clock) : clock_(clock), routines_(std::make_shared<RoutineScheduler>()) {
   persistent_ = std::make_unique<Scene>(*this, "SurvivesSceneLoads", true);
+  sceneList_.push_back(persistent_.get());
+  HierarchyChanged();
   if (!currentWorld) currentWorld = this;
 }
 
@@ -47,6 +49,7 @@ World::~World() {
   currentWorld = this;  // the callbacks below may use the free functions
   while (!scenes_.empty()) UnloadSceneNow(*scenes_.back());
   UnloadSceneNow(*persistent_);
+  sceneList_.clear();
   persistent_.reset();
   // A service's destructor may still reach for an earlier one (the renderer for a shared cache).
   while (!services_.empty()) services_.pop_back();
@@ -216,6 +219,8 @@ void World::SyncHierarchy(SceneObject& root) { SyncHierarchies({&root}); }
 
 void World::SyncHierarchies(const std::vector<SceneObject*>& roots) {
   CurrentWorldScope current(this);
+  // Every change of the hierarchy's shape or activity comes through here.
+  HierarchyChanged();
   auto refresh = [](SceneObject& o, bool above, auto& self) -> void {
     o.activeInHierarchy_ = above && o.activeSelf_;
     for (auto& child : o.children_) self(*child, o.activeInHierarchy_, self);
@@ -342,6 +347,7 @@ void World::DeleteObjectNow(SceneObject& object) {
     std::unique_ptr<SceneObject> owned = o->Detach();
     o->scene_ = nullptr;
   }
+  HierarchyChanged();
 }
 
 void World::DeleteComponentNow(Component& component) {
@@ -356,6 +362,7 @@ void World::DeleteComponentNow(Component& component) {
   auto& list = owner.components_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
   if (it != list.end()) list.erase(it);
+  HierarchyChanged();
 }
 
 void World::SendAppPause(bool paused) {
@@ -375,6 +382,8 @@ void World::SendAppQuit() {
 Scene& World::CreateScene(std::string name) {
   scenes_.push_back(std::make_unique<Scene>(*this, std::move(name), false));
   activeScene_ = scenes_.back().get();
+  sceneList_.push_back(activeScene_);
+  HierarchyChanged();
   return *activeScene_;
 }
 
@@ -411,7 +420,9 @@ void World::UnloadSceneNow(Scene& scene) {
   }
   if (&scene == persistent_.get()) return;
   if (activeScene_ == &scene) activeScene_ = nullptr;
+  std::erase(sceneList_, &scene);
   std::erase_if(scenes_, [&](const auto& s) { return s.get() == &scene; });
+  HierarchyChanged();
   if (!activeScene_ && !scenes_.empty()) activeScene_ = scenes_.back().get();
 }
 
@@ -420,12 +431,6 @@ Scene* World::FindScene(const std::string& name) const {
     if (s->Name() == name) return s.get();
   }
   return nullptr;
-}
-
-std::vector<Scene*> World::Scenes() const {
-  std::vector<Scene*> all{persistent_.get()};
-  for (const auto& s : scenes_) all.push_back(s.get());
-  return all;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -511,11 +516,12 @@ void World::MarkSurvivesSceneLoads(SceneObject& object) {
   std::unique_ptr<SceneObject> owned = root.Detach();
   root.SetSceneRecursive(persistent_.get());
   persistent_->roots_.push_back(std::move(owned));
+  HierarchyChanged();
 }
 
 SceneObject* World::FindObject(std::string_view name) const {
   SceneObject* found = nullptr;
-  for (Scene* scene : Scenes()) {
+  for (Scene* scene : sceneList_) {
     for (const auto& root : scene->RootObjects()) {
       root->ForEachInHierarchy([&](SceneObject& o) {
         if (!found && o.ActiveInHierarchy() && o.Name() == name) found = &o;

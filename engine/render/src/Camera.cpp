@@ -39,9 +39,11 @@ void Camera::OnEnable() {
 void Camera::OnDisable() { std::erase(enabledCameras, this); }
 
 Camera* Camera::Main() {
+  const World* world = World::Current();
   Camera* found = nullptr;
-  for (Camera* camera : AllEnabled()) {
-    if (camera->main && (!found || camera->enableOrder_ > found->enableOrder_)) found = camera;
+  for (Camera* camera : enabledCameras) {
+    if (!camera->main || !world || camera->Owner().GetWorld() != world) continue;
+    if (!found || camera->enableOrder_ > found->enableOrder_) found = camera;
   }
   return found;
 }

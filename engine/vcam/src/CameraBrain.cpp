@@ -24,13 +24,13 @@ VirtualCamera* CameraBrain::PickLive() const {
   CameraBrainRunner* runner = world ? world->FindService<CameraBrainRunner>() : nullptr;
   if (!runner) return nullptr;
   VirtualCamera* best = nullptr;
-  for (VirtualCamera* camera : runner->Cameras()) {
-    if (!camera->IsActiveAndEnabled()) continue;
-    if (!best || camera->priority > best->priority ||
-        (camera->priority == best->priority && camera->ActivationOrder() > best->ActivationOrder())) {
-      best = camera;
+  runner->ForEachCamera([&](VirtualCamera& camera) {
+    if (!camera.IsActiveAndEnabled()) return;
+    if (!best || camera.priority > best->priority ||
+        (camera.priority == best->priority && camera.ActivationOrder() > best->ActivationOrder())) {
+      best = &camera;
     }
-  }
+  });
   return best;
 }
 

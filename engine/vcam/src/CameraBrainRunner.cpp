@@ -27,6 +27,13 @@ CameraBrainRunner::~CameraBrainRunner() { world_.RemoveStageHook(hook_); }
 std::vector<VirtualCamera*> CameraBrainRunner::Cameras() const { return Alive(cameras_); }
 std::vector<CameraBrain*> CameraBrainRunner::Brains() const { return Alive(brains_); }
 
+CameraBrain* CameraBrainRunner::FirstBrain() const {
+  for (const Ref<CameraBrain>& ref : brains_) {
+    if (CameraBrain* brain = ref.Get()) return brain;
+  }
+  return nullptr;
+}
+
 void CameraBrainRunner::Add(VirtualCamera& camera) {
   Remove(camera);
   cameras_.emplace_back(&camera);
@@ -48,8 +55,10 @@ void CameraBrainRunner::Remove(CameraBrain& brain) {
 void CameraBrainRunner::Run() {
   const float delta = static_cast<float>(world_.GetClock().DeltaTime());
   // A brain may be disabled by another's update; the handles read as gone or inactive then.
-  for (CameraBrain* brain : Brains()) {
-    if (brain->IsActiveAndEnabled()) brain->Step(delta);
+  running_.assign(brains_.begin(), brains_.end());
+  for (const Ref<CameraBrain>& ref : running_) {
+    CameraBrain* brain = ref.Get();
+    if (brain && brain->IsActiveAndEnabled()) brain->Step(delta);
   }
 }
 

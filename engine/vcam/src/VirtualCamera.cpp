@@ -59,8 +59,7 @@ CameraBrain* VirtualCamera::FindTargetBrain() const {
   World* world = Owner().GetWorld();
   CameraBrainRunner* runner = world ? world->FindService<CameraBrainRunner>() : nullptr;
   if (!runner) return nullptr;
-  std::vector<CameraBrain*> brains = runner->Brains();
-  return brains.empty() ? nullptr : brains.front();
+  return runner->FirstBrain();
 }
 
 void VirtualCamera::OnEnable() {

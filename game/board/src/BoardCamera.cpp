@@ -59,10 +59,10 @@ Board* BoardCamera::FindBoard() {
   return world ? Board::Find(*world) : nullptr;
 }
 
-float BoardCamera::HudPixels() const {
+float BoardCamera::HudPixels() {
   const engine::World* world = Owner().GetWorld();
   if (!world) return 0.0f;
-  for (const engine::Canvas* canvas : world->FindComponents<engine::Canvas>()) {
+  for (const engine::Canvas* canvas : canvases_.InWorld(*world)) {
     if (!canvas->IsCameraSpace()) return hudHeight * canvas->Scale();
   }
   return 0.0f;

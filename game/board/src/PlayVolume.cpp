@@ -23,8 +23,8 @@ void PlayVolume::OnUpdate() {
   engine::SceneObject& level = Owner().Parent() ? *Owner().Parent() : Owner();
   const float dt = engine::Time::DeltaTime();
 
-  std::vector<Outside> stillOutside;
-  for (AItem* item : level.GetComponentsInChildren<AItem>(false)) {
+  stillOutside_.clear();
+  for (AItem* item : items_.Below(level)) {
     // Part items inside a composite lose their body at its set-up; kinematic ones are held by the
     // game (a merge, the display spot, the shelf for finished items).
     engine::RigidBody* body = item->Body();
@@ -36,10 +36,10 @@ void PlayVolume::OnUpdate() {
     if (seconds >= graceSeconds) {
       PutBack(*item, *board);
     } else {
-      stillOutside.push_back({item, seconds});
+      stillOutside_.push_back({item, seconds});
     }
   }
-  outside_ = std::move(stillOutside);
+  outside_.swap(stillOutside_);
 }
 
 void PlayVolume::PutBack(AItem& item, const Board& board) {

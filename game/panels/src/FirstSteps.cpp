@@ -71,11 +71,13 @@ void FirstSteps::StopHand() {
 
 void FirstSteps::OnUpdate() {
   if (!playing_) return;
-  if (handShown_) {
+  Tovik::Base::UiManager* ui = handShown_ ? Tovik::Base::UiManager::Instance() : nullptr;
+  const HandOverlay* shown = ui ? ui->GetOverlay<HandOverlay>() : nullptr;
+  // Once the hand shows the move it goes on showing it until the first merge: no pair to find.
+  if (ui && !(shown && shown->ShowsMove() && ui->IsOverlayActive<HandOverlay>())) {
     // The level's items take their first frame before the pair can be found; the hand waits.
-    Tovik::Base::UiManager* ui = Tovik::Base::UiManager::Instance();
     auto [first, second] = MatchingPair();
-    if (ui && first && second) {
+    if (first && second) {
       HandOverlay* hand = ui->ShowOverlay<HandOverlay>();
       if (hand && !hand->ShowsMove()) {
         const Main* main = Main::Instance();
