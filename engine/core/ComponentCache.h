@@ -29,7 +29,8 @@ class ComponentCache {
   }
   /// root.GetComponentsInChildren<T>(includeInactive).
   const std::vector<T*>& Below(const SceneObject& root, bool includeInactive = false) {
-    if (!Fresh(root.GetWorld(), &root, includeInactive ? 1 : 0)) root.GetComponentsInChildren(found_, includeInactive);
+    if (!Fresh(root.GetWorld(), &root, includeInactive ? 1 : 0))
+      root.GetComponentsInChildren(found_, includeInactive);
     return found_;
   }
   /// Forgets the list: the next call looks again.
@@ -38,8 +39,8 @@ class ComponentCache {
  private:
   // True when the list answers this question; else remembers the question and returns false.
   bool Fresh(const World* world, const SceneObject* root, int mode) {
-    const bool fresh = world && world == world_ && root == root_ && mode == mode_ &&
-                       world->HierarchyVersion() == version_;
+    const bool fresh =
+        world && world == world_ && root == root_ && mode == mode_ && world->HierarchyVersion() == version_;
     world_ = world;
     root_ = root;
     mode_ = mode;

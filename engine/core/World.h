@@ -185,7 +185,7 @@ class World {
   Scene* activeScene_ = nullptr;
   std::uint64_t hierarchyVersion_ = 0;
   static inline std::uint64_t lastHierarchyVersion_ = 0;
-  std::vector<Component*> live_;        // enabled components, in enable order (null: removed)
+  std::vector<Component*> live_;  // enabled components, in enable order (null: removed)
   bool liveHasHoles_ = false;
   std::vector<Ref<Component>> startQueue_;
   std::vector<ObjectId> destroyQueue_;

@@ -30,7 +30,7 @@
 namespace engine {
 class Camera;
 class Canvas;
-}
+}  // namespace engine
 class Board;
 
 class BoardCamera : public engine::Component {
