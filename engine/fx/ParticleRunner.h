@@ -11,11 +11,13 @@
 // built in, or one set with SetRayCaster (tests, tools). Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/core/World.h"
 #include "engine/fx/ParticleCollision.h"
+#include "engine/mesh/Mesh.h"
 #include "engine/render/RenderPass.h"
 
 namespace engine {
@@ -67,6 +69,9 @@ class ParticleRunner : public WorldService {
   int pass_ = 0;
   std::shared_ptr<Material> defaultMaterial_;
   bool defaultMaterialTried_ = false;
+  // The quads being built, exchanged with a system's mesh (Mesh::ExchangeGeometry).
+  std::vector<MeshVertex> vertices_;
+  std::vector<std::uint32_t> indices_;
 };
 
 /// Sets the ray caster that the world's particle runner gives to systems for collisions (see

@@ -98,6 +98,10 @@ class Mesh : public DataAsset {
   /// `surfaces` is empty or has one entry per submesh (the model's own materials).
   void SetGeometry(std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indices,
                    std::vector<Submesh> submeshes = {}, std::vector<MeshSurface> surfaces = {});
+  /// Replaces the geometry with `vertices` and `indices` as one submesh, and hands the previous
+  /// lists back in their place: a mesh rebuilt every frame (particles, the canvas) then refills
+  /// the same two lists' storage frame after frame and allocates nothing.
+  void ExchangeGeometry(std::vector<MeshVertex>& vertices, std::vector<std::uint32_t>& indices);
 
   const std::vector<MeshVertex>& Vertices() const { return vertices_; }
   const std::vector<std::uint32_t>& Indices() const { return indices_; }
@@ -116,6 +120,9 @@ class Mesh : public DataAsset {
   static std::shared_ptr<Mesh> MakeShape(MeshShape shape, glm::vec3 size = glm::vec3(1.0f));
 
  private:
+  // The ranges, surfaces, bounds and revision of new vertices and indices.
+  void GeometryReplaced(std::vector<Submesh> submeshes, std::vector<MeshSurface> surfaces);
+
   std::vector<MeshVertex> vertices_;
   std::vector<std::uint32_t> indices_;
   std::vector<Submesh> submeshes_;

@@ -10,6 +10,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
@@ -53,6 +55,22 @@ class Text : public UiGraphic {
 
   void BuildGeometry(UiMeshBuilder& out, const UiRectangle& rect, float pixelsPerUnit,
                      glm::vec4 tint) const override;
+
+ private:
+  struct Line {
+    std::size_t start = 0, length = 0;  // in decoded_
+  };
+  /// The lines of `text`, decoded again only when the text changed since the last call (a text is
+  /// drawn every frame and changes seldom).
+  const std::vector<Line>& Lines() const;
+  std::u32string_view LineText(const Line& line) const {
+    return std::u32string_view(decoded_).substr(line.start, line.length);
+  }
+
+  mutable std::string decodedText_;  // the text decoded_ holds
+  mutable bool decodedOnce_ = false;
+  mutable std::u32string decoded_;   // its characters, '\r' left out
+  mutable std::vector<Line> lines_;  // at least one
 };
 
 }  // namespace engine

@@ -21,13 +21,17 @@
 #include <vector>
 
 #include "engine/core/BindableEvent.h"
+#include "engine/core/ComponentCache.h"
 #include "engine/core/ScreenUi.h"
 #include "engine/core/World.h"
+#include "engine/mesh/Mesh.h"
 #include "engine/render/RenderPass.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 
 class Button;
+class Camera;
 class Canvas;
 class Material;
 class Mesh;
@@ -69,6 +73,8 @@ class UiRunner : public WorldService, public ScreenUiQuery {
   void Draw(const RenderView& view, PassDrawer& drawer);
   /// The active canvases, topmost last (drawing order).
   std::vector<Canvas*> CanvasesInDrawOrder() const;
+  /// The same into `canvases` (cleared first).
+  void CanvasesInDrawOrder(std::vector<Canvas*>& canvases) const;
 
   World& world_;
   InputState& input_;
@@ -78,6 +84,13 @@ class UiRunner : public WorldService, public ScreenUiQuery {
   int pass_ = 0;
   std::unordered_map<std::int64_t, Ref<Button>> presses_;  // by finger id
   std::vector<Ref<Button>> shownPressed_;
+  // What every frame's layout and drawing reuse, so that a steady frame allocates nothing.
+  mutable ComponentCache<Canvas> canvases_;  // the world's, in hierarchy order
+  std::vector<Canvas*> drawOrder_;
+  std::vector<Camera*> cameras_;
+  mutable UiMeshBuilder builder_;  // one graphic's geometry at a time
+  std::vector<MeshVertex> vertices_;
+  std::vector<std::uint32_t> indices_;
   std::shared_ptr<Mesh> mesh_;
   std::shared_ptr<Material> material_;
   bool materialMissing_ = false;

@@ -120,21 +120,17 @@ const Material* ParticleRunner::DefaultMaterial() {
 }
 
 void ParticleRunner::Draw(const RenderView& view, PassDrawer& drawer) {
-  std::vector<MeshVertex> vertices;
-  std::vector<std::uint32_t> indices;
   for (Entry& entry : systems_) {
     ParticleSystem* system = entry.system.Get();
     if (!system || !system->IsActiveAndEnabled() || system->AliveCount() == 0) continue;
     const Material* material = system->material ? system->material.get() : DefaultMaterial();
     if (!material || !material->shader) continue;
-    vertices.clear();
-    indices.clear();
-    BuildParticleQuads(*system, view.view, vertices, indices);
+    vertices_.clear();
+    indices_.clear();
+    BuildParticleQuads(*system, view.view, vertices_, indices_);
     if (!entry.mesh) entry.mesh = std::make_shared<Mesh>();
-    entry.mesh->SetGeometry(std::move(vertices), std::move(indices));
+    entry.mesh->ExchangeGeometry(vertices_, indices_);
     drawer.DrawMesh(*entry.mesh, *material, glm::mat4(1.0f), ParticleDrawState());
-    vertices = {};
-    indices = {};
   }
 }
 

@@ -17,10 +17,20 @@ void Mesh::Describe(TypeBuilder<Mesh>& type) {
 
 void Mesh::OnLoad() { Build(); }
 
+void Mesh::ExchangeGeometry(std::vector<MeshVertex>& vertices, std::vector<std::uint32_t>& indices) {
+  vertices_.swap(vertices);
+  indices_.swap(indices);
+  GeometryReplaced({}, {});
+}
+
 void Mesh::SetGeometry(std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indices,
                        std::vector<Submesh> submeshes, std::vector<MeshSurface> surfaces) {
   vertices_ = std::move(vertices);
   indices_ = std::move(indices);
+  GeometryReplaced(std::move(submeshes), std::move(surfaces));
+}
+
+void Mesh::GeometryReplaced(std::vector<Submesh> submeshes, std::vector<MeshSurface> surfaces) {
   // Meshes rebuilt every frame (particles, the canvas) pass no ranges: reuse the one range's
   // storage then, so that a rebuild allocates nothing new.
   if (!submeshes.empty()) {

@@ -9,18 +9,6 @@
 namespace engine {
 namespace {
 
-std::vector<std::u32string> Lines(const std::string& text) {
-  std::vector<std::u32string> lines(1);
-  for (char32_t c : DecodeUtf8(text)) {
-    if (c == U'\n') {
-      lines.emplace_back();
-    } else if (c != U'\r') {
-      lines.back().push_back(c);
-    }
-  }
-  return lines;
-}
-
 // Coverage in 16 steps: fewer distinct values make longer runs of one quad each.
 int Step(std::uint8_t coverage) { return (coverage + 8) / 16; }
 
@@ -34,11 +22,28 @@ void Text::Describe(TypeBuilder<Text>& type) {
   type.Field("lineSpacing", &Text::lineSpacing).Range(0.0f, 100.0f);
 }
 
+const std::vector<Text::Line>& Text::Lines() const {
+  if (decodedOnce_ && decodedText_ == text) return lines_;
+  decodedOnce_ = true;
+  decodedText_ = text;
+  decoded_.clear();
+  lines_.assign(1, Line{});
+  for (char32_t c : DecodeUtf8(text)) {
+    if (c == U'\n') {
+      lines_.push_back({decoded_.size(), 0});
+    } else if (c != U'\r') {
+      decoded_.push_back(c);
+      ++lines_.back().length;
+    }
+  }
+  return lines_;
+}
+
 glm::vec2 Text::Measure() const {
   if (!font || !font->IsValid()) return glm::vec2(0.0f);
-  const std::vector<std::u32string> lines = Lines(text);
+  const std::vector<Line>& lines = Lines();
   float width = 0.0f;
-  for (const auto& line : lines) width = std::max(width, font->LineWidth(line, fontSize));
+  for (const Line& line : lines) width = std::max(width, font->LineWidth(LineText(line), fontSize));
   return {width, static_cast<float>(lines.size()) * font->LineHeight(fontSize) * lineSpacing};
 }
 
@@ -50,7 +55,7 @@ void Text::BuildGeometry(UiMeshBuilder& out, const UiRectangle& rect, float pixe
   GlyphAtlas& atlas = font->Atlas(pixels);
   const float cell = fontSize / static_cast<float>(pixels);  // one baked pixel in canvas units
 
-  const std::vector<std::u32string> lines = Lines(text);
+  const std::vector<Line>& lines = Lines();
   const float lineHeight = font->LineHeight(fontSize) * lineSpacing;
   const float block = static_cast<float>(lines.size()) * lineHeight;
   const int column = static_cast<int>(alignment) % 3;
@@ -59,7 +64,7 @@ void Text::BuildGeometry(UiMeshBuilder& out, const UiRectangle& rect, float pixe
       row == 0 ? rect.Max().y : (row == 1 ? rect.Center().y + block * 0.5f : rect.min.y + block);
 
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::u32string& line = lines[i];
+    const std::u32string_view line = LineText(lines[i]);
     const float width = font->LineWidth(line, fontSize);
     float pen =
         column == 0 ? rect.min.x : (column == 1 ? rect.Center().x - width * 0.5f : rect.Max().x - width);

@@ -57,25 +57,34 @@ UiRunner::~UiRunner() {
 
 std::vector<Canvas*> UiRunner::CanvasesInDrawOrder() const {
   std::vector<Canvas*> canvases;
-  for (Canvas* c : world_.FindComponents<Canvas>()) {
-    if (c->IsActiveAndEnabled()) canvases.push_back(c);
-  }
-  // Stable: hierarchy order stays among equals.
-  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+  CanvasesInDrawOrder(canvases);
+  return canvases;
+}
+
+void UiRunner::CanvasesInDrawOrder(std::vector<Canvas*>& canvases) const {
+  auto drawnBefore = [](const Canvas* a, const Canvas* b) {
     const bool aOverlay = !a->IsCameraSpace(), bOverlay = !b->IsCameraSpace();
     if (aOverlay != bOverlay) return bOverlay;
     return a->sortingOrder < b->sortingOrder;
-  });
-  return canvases;
+  };
+  canvases.clear();
+  for (Canvas* c : canvases_.InWorld(world_)) {
+    if (!c->IsActiveAndEnabled()) continue;
+    // Insertion keeps hierarchy order among equals and, unlike a stable sort, needs no buffer.
+    auto at = canvases.end();
+    while (at != canvases.begin() && drawnBefore(c, *(at - 1))) --at;
+    canvases.insert(at, c);
+  }
 }
 
 void UiRunner::Layout() {
   // Canvases are placed in hierarchy order, a parent before its children, so a canvas kept under
   // another one divides out the parent's scale of this frame, not the last one's.
-  for (Canvas* c : world_.FindComponents<Canvas>()) {
+  for (Canvas* c : canvases_.InWorld(world_)) {
     if (c->IsActiveAndEnabled()) c->PlaceTransform();
   }
-  for (Canvas* canvas : CanvasesInDrawOrder()) {
+  CanvasesInDrawOrder(drawOrder_);
+  for (Canvas* canvas : drawOrder_) {
     ForEachOnCanvas(canvas->Owner(), true, [](SceneObject& object) {
       UiRect* rect = object.GetComponent<UiRect>();
       if (!rect || object.GetComponent<Canvas>()) return;
@@ -170,25 +179,23 @@ void UiRunner::OnInput() {
 void UiRunner::BuildBatch(Canvas& canvas, std::vector<MeshVertex>& vertices,
                           std::vector<std::uint32_t>& indices) const {
   const float scale = canvas.Scale();
-  UiMeshBuilder builder;
   ForEachOnCanvas(canvas.Owner(), true, [&](SceneObject& object) {
-    std::vector<UiGraphic*> graphics = object.GetComponents<UiGraphic>();
-    if (graphics.empty()) return;
-    const UiRectangle rect = UiRect::LocalRectOf(object);
-    const glm::mat4& toWorld = object.GetTransform().LocalToWorld();
-    const Button* button = object.GetComponentInParent<Button>();
-    for (UiGraphic* g : graphics) {
+    for (const auto& component : object.Components()) {
+      auto* g = dynamic_cast<UiGraphic*>(component.get());
       if (!Live(g)) continue;
+      const UiRectangle rect = UiRect::LocalRectOf(object);
+      const glm::mat4& toWorld = object.GetTransform().LocalToWorld();
+      const Button* button = object.GetComponentInParent<Button>();
       const bool pressed = button && button->IsPressed() && button->TargetGraphic() == g;
-      builder.Clear();
-      g->BuildGeometry(builder, rect, scale, pressed ? button->pressedTint : glm::vec4(1.0f));
+      builder_.Clear();
+      g->BuildGeometry(builder_, rect, scale, pressed ? button->pressedTint : glm::vec4(1.0f));
       const auto base = static_cast<std::uint32_t>(vertices.size());
-      for (const UiMeshBuilder::Vertex& v : builder.Vertices()) {
+      for (const UiMeshBuilder::Vertex& v : builder_.Vertices()) {
         const glm::vec3 p = glm::vec3(toWorld * glm::vec4(v.position, 0.0f, 1.0f));
         const glm::vec4 c = glm::clamp(v.color, glm::vec4(0.0f), glm::vec4(1.0f));
         vertices.push_back({p, glm::vec3(0.0f, 0.0f, -1.0f), glm::vec2(0.0f), c});
       }
-      for (std::uint32_t i : builder.Indices()) indices.push_back(base + i);
+      for (std::uint32_t i : builder_.Indices()) indices.push_back(base + i);
     }
   });
 }
@@ -208,7 +215,8 @@ void UiRunner::Draw(const RenderView& view, PassDrawer& drawer) {
 
   // An overlay shows once per target: in the last enabled camera drawing into it.
   Camera* lastForTarget = nullptr;
-  for (Camera* c : Camera::AllEnabled()) {
+  Camera::CollectEnabled(world_, cameras_);
+  for (Camera* c : cameras_) {
     if (c->targetTexture == view.camera->targetTexture) lastForTarget = c;
   }
 
@@ -218,14 +226,15 @@ void UiRunner::Draw(const RenderView& view, PassDrawer& drawer) {
   state.depthWrite = false;
   state.blend = BlendMode::Alpha;
   state.cull = CullMode::Off;
-  for (Canvas* canvas : CanvasesInDrawOrder()) {
+  CanvasesInDrawOrder(drawOrder_);
+  for (Canvas* canvas : drawOrder_) {
     const bool overlay = !canvas->IsCameraSpace();
     if (overlay ? view.camera != lastForTarget : canvas->RenderCamera() != view.camera) continue;
-    std::vector<MeshVertex> vertices;
-    std::vector<std::uint32_t> indices;
-    BuildBatch(*canvas, vertices, indices);
-    if (indices.empty()) continue;
-    mesh_->SetGeometry(std::move(vertices), std::move(indices));
+    vertices_.clear();
+    indices_.clear();
+    BuildBatch(*canvas, vertices_, indices_);
+    if (indices_.empty()) continue;
+    mesh_->ExchangeGeometry(vertices_, indices_);
     material_->SetFloat("uOverlay", overlay ? 1.0f : 0.0f);
     const glm::vec2 pixels = canvas->PixelSize();
     material_->SetVector("uPixelToClip", {2.0f / pixels.x, 2.0f / pixels.y, -1.0f, -1.0f});

@@ -71,6 +71,22 @@ TEST_F(TextMeasures, LinesStackByTheLineHeightAndTheWidestLineCounts) {
   EXPECT_EQ(text.Measure().x, 0.0f);
 }
 
+TEST_F(TextMeasures, ATextRewrittenInPlaceIsMeasuredAndDrawnAsItNowReads) {
+  Text text;
+  text.font = font;
+  text.fontSize = 30.0f;
+  text.text = "ab";
+  const glm::vec2 oneLine = text.Measure();
+  UiMeshBuilder before;
+  text.BuildGeometry(before, {{0.0f, 0.0f}, {200.0f, 200.0f}}, 1.0f, glm::vec4(1.0f));
+  text.text[1] = '\n';  // the same length, another text
+  EXPECT_NEAR(text.Measure().y, 2.0f * oneLine.y, 1e-3f);
+  EXPECT_LT(text.Measure().x, oneLine.x);
+  UiMeshBuilder after;
+  text.BuildGeometry(after, {{0.0f, 0.0f}, {200.0f, 200.0f}}, 1.0f, glm::vec4(1.0f));
+  EXPECT_LT(after.QuadCount(), before.QuadCount());
+}
+
 TEST_F(TextMeasures, GlyphsAreBakedOncePerPixelSizeAndPlacedByTheAlignment) {
   Text text;
   text.font = font;
