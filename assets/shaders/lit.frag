@@ -31,7 +31,8 @@ float Visibility() {
 }
 
 void main() {
-  vec3 n = normalize(vNormal);
+  // A back face is drawn only for a double-sided material: it is lit as the front of its own side.
+  vec3 n = gl_FrontFacing ? normalize(vNormal) : -normalize(vNormal);
   float diffuse = max(dot(n, -uLightDirection), 0.0);
   float shadow = uShadowStrength > 0.0 ? mix(1.0, Visibility(), uShadowStrength) : 1.0;
   vec3 light = uAmbientColor + uLightColor * diffuse * shadow;

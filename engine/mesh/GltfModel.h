@@ -6,8 +6,9 @@
 // is missing, as glTF asks), TEXCOORD_0 (VEC2: float, or normalised unsigned byte or short),
 // COLOR_0 (VEC3 or VEC4: float, or normalised unsigned byte or short), and indices (unsigned byte,
 // short or int) or none. Other primitive modes (points, lines, strips, fans) are skipped with a
-// warning. Per material: baseColorFactor and alphaMode (BLEND is drawn see-through; OPAQUE and
-// MASK are opaque). Textures are not supported: a material with one is drawn in its base colour
+// warning. Per material: baseColorFactor, alphaMode (BLEND is drawn see-through; OPAQUE and
+// MASK are opaque) and doubleSided (both faces drawn, a back face lit as its own front, for
+// leaves, flags and other thin open surfaces). Textures are not supported: a material with one is drawn in its base colour
 // and a warning says so. Skins, morph targets, animations, cameras and lights are ignored.
 //
 // Primitives that share a material become one submesh, so a model of one material draws in one

@@ -59,6 +59,7 @@ struct MeshSurface {
   std::string name;           // the material's name in the file ("" when it has none)
   glm::vec4 baseColor{1.0f};  // RGBA, the colour space of our material colours
   bool seeThrough = false;    // drawn blended by its alpha (glTF's alpha mode BLEND)
+  bool doubleSided = false;   // both faces drawn and lit (glTF's doubleSided)
 };
 
 /// An axis-aligned box in a mesh's own space.

@@ -6,10 +6,11 @@
 // The main colour goes to the shader's uColor; each property to the uniform of its own name. With
 // "blend" other than "off" a mesh renderer draws the material see-through: after the opaque
 // meshes, far to near, blended by its alpha ("alpha") or added on ("additive"), without writing
-// depth. A
-// material loaded from a file is shared by every renderer that names it: changing it changes them
-// all. Clone() makes a private copy (what MeshRenderer::Materials() hands out). Colours are RGBA
-// in 0..1 as authored.
+// depth. With "doubleSided": true both faces of each triangle are drawn, not only the front one,
+// and shaders that light (lit) light a back face as seen from its own side: for thin open
+// surfaces such as leaves, flags and sheets that show from behind. A material loaded from a file
+// is shared by every renderer that names it: changing it changes them all. Clone() makes a
+// private copy (what MeshRenderer::Materials() hands out). Colours are RGBA in 0..1 as authored.
 #pragma once
 
 #include <glm/vec4.hpp>
@@ -55,6 +56,7 @@ class Material : public DataAsset {
   std::vector<MaterialFloat> floats;
   std::vector<MaterialVector> vectors;
   BlendMode blend = BlendMode::Off;  // how a mesh renderer draws it; see the top
+  bool doubleSided = false;          // both faces of its triangles drawn (no back-face culling)
 
   /// A new material with the same shader, colour and properties, owned by the caller; it has no
   /// asset path, and its name says what it was copied from.

@@ -12,8 +12,9 @@
 // a draw needs it to differ; uniform locations are resolved once per shader. GL objects are cached
 // per mesh and per shader and rebuilt when their Revision() changes; a mesh whose geometry changes
 // again after its first upload (particles, the UI) is streamed into reused buffers. Culling: front
-// faces wind clockwise (see engine/mesh/Mesh.h); back faces are culled. The lit, shadow and line
-// shaders come from assets/shaders through the current asset cache.
+// faces wind clockwise (see engine/mesh/Mesh.h); back faces are culled, but for the materials
+// marked doubleSided. The lit, shadow and line shaders come from assets/shaders through the
+// current asset cache.
 // The GL context, its liveness and the active render target (RenderTexture::SetActive) belong to
 // this renderer's world: two worlds in one process do not see each other's. Main thread only.
 #pragma once

@@ -651,6 +651,7 @@ class SceneReader {
            "expected 4 numbers, found " + Str(f.size()) + "; white is used");
     }
     surface.seeThrough = m.alphaMode == "BLEND";
+    surface.doubleSided = m.doubleSided;
     const bool textured = m.pbrMetallicRoughness.baseColorTexture.index >= 0 ||
                           m.pbrMetallicRoughness.metallicRoughnessTexture.index >= 0 ||
                           m.normalTexture.index >= 0 || m.occlusionTexture.index >= 0 ||

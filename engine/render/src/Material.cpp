@@ -20,6 +20,7 @@ void Material::Describe(TypeBuilder<Material>& type) {
   type.Field("floats", &Material::floats);
   type.Field("vectors", &Material::vectors);
   type.Field("blend", &Material::blend);
+  type.Field("doubleSided", &Material::doubleSided);
 }
 
 std::shared_ptr<Material> Material::Clone() const {
@@ -29,6 +30,7 @@ std::shared_ptr<Material> Material::Clone() const {
   copy->floats = floats;
   copy->vectors = vectors;
   copy->blend = blend;
+  copy->doubleSided = doubleSided;
   copy->name_ = Name() + " (copy)";
   return copy;
 }

@@ -44,6 +44,7 @@ std::vector<std::shared_ptr<Material>> Make(const Mesh& mesh) {
     material->shader = shader;
     material->color = surface.baseColor;
     material->blend = surface.seeThrough ? BlendMode::Alpha : BlendMode::Off;
+    material->doubleSided = surface.doubleSided;
     material->SetName(owner + ": " + (surface.name.empty() ? "material " + std::to_string(i) : surface.name));
     materials.push_back(std::move(material));
   }

@@ -955,7 +955,9 @@ void Renderer::RenderCamera(Camera& camera) {
     std::size_t end = i;
     for (; end < gpu.opaque.size() && sameRun(first, gpu.opaque[end]); ++end)
       gpu.instanceModels.push_back(gpu.opaque[end].visible->model);
-    gpu.DrawMany(*first.visible->renderer->mesh, *first.draw.material, gpu.instanceModels, DrawState{}, frame,
+    DrawState state;
+    if (first.draw.material->doubleSided) state.cull = CullMode::Off;
+    gpu.DrawMany(*first.visible->renderer->mesh, *first.draw.material, gpu.instanceModels, state, frame,
                  first.visible->renderer->receiveShadows, &first.draw.range);
     i = end;
   }
@@ -974,6 +976,7 @@ void Renderer::RenderCamera(Camera& camera) {
     DrawState state;
     state.blend = t.draw.material->blend;
     state.depthWrite = false;
+    if (t.draw.material->doubleSided) state.cull = CullMode::Off;
     gpu.Draw(*t.visible->renderer->mesh, *t.draw.material, t.visible->model, state, frame,
              t.visible->renderer->receiveShadows, &t.draw.range);
   }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <glm/geometric.hpp>
 
 #include "engine/mesh/GltfModel.h"
@@ -331,6 +333,32 @@ TEST_F(GltfModelTest, TwoMaterialsGiveTwoSubmeshesInTheFilesOrder) {
   EXPECT_EQ(mesh.Submeshes()[2].firstIndex, 9u);
   // Every index of a submesh points at a vertex of its own primitive's corners.
   for (std::uint32_t i : mesh.Indices()) EXPECT_LT(i, mesh.Vertices().size());
+}
+
+TEST_F(GltfModelTest, EachMaterialsDoubleSidedFlagReachesItsSubmesh) {
+  struct Case {
+    const char* name;
+    std::optional<bool> doubleSided;  // none: the key is left out
+    bool read;
+  };
+  const Case cases[] = {{"doubleSided true", true, true},
+                        {"doubleSided false", false, false},
+                        {"no doubleSided key (glTF's default)", std::nullopt, false}};
+  GltfFile file;
+  for (const Case& c : cases) {
+    const int material = file.AddMaterial({1, 1, 1, 1}, "OPAQUE", c.name);
+    if (c.doubleSided) file.json["materials"][material]["doubleSided"] = *c.doubleSided;
+    file.AddTriangles(kTriangle, {}, material);
+  }
+  ModelRead read = Read("sides.glb", file.Glb());
+  ASSERT_TRUE(read.mesh) << read.error;
+  ASSERT_EQ(read.mesh->Surfaces().size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(read.mesh->Surfaces()[i].name, cases[i].name);
+    EXPECT_EQ(read.mesh->Surfaces()[i].doubleSided, cases[i].read);
+  }
+  EXPECT_TRUE(read.warnings.empty());
 }
 
 TEST_F(GltfModelTest, VertexColoursReadInEachEncoding) {

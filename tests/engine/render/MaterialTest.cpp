@@ -40,8 +40,10 @@ TEST_F(Materials, PropertiesReadBackAndFallBackWhenMissing) {
 TEST_F(Materials, CloneIsAnIndependentCopy) {
   auto red = engine.GetAssets().Load<Material>("materials/red.json");
   red->SetFloat("uGloss", 0.3f);
+  red->doubleSided = true;
   auto copy = red->Clone();
   EXPECT_NE(copy, red);
+  EXPECT_TRUE(copy->doubleSided);
   EXPECT_EQ(copy->shader, red->shader);
   EXPECT_EQ(copy->color, red->color);
   EXPECT_EQ(copy->GetFloat("uGloss"), 0.3f);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "engine/core/Math.h"
 #include "engine/physics/MeshCollider.h"
@@ -297,6 +299,52 @@ TEST_F(ModelPicture, ASeeThroughMaterialShowsWhatLiesBehindIt) {
   const glm::vec4 front = At(picture, {0, 0, 0.5f});
   EXPECT_GT(front.r, 0.15f) << "the red face shows through";
   EXPECT_GT(front.b, 0.15f) << "tinted by the blue pane";
+}
+
+TEST_F(ModelPicture, ADoubleSidedMaterialShowsItsBackFaceLitAsItsFront) {
+  // A pane whose front is the file's +z, in a material of each kind.
+  for (bool doubleSided : {false, true}) {
+    GltfFile pane;
+    const int paint = pane.AddMaterial({0.1f, 0.1f, 0.1f, 1}, "OPAQUE", "Paint");
+    pane.json["materials"][paint]["doubleSided"] = doubleSided;
+    pane.AddTriangles({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}}, {0, 1, 2, 0, 2, 3}, paint);
+    temp.Write(doubleSided ? "models/sheet.glb" : "models/pane.glb", pane.Glb());
+  }
+  struct Case {
+    const char* name;
+    const char* model;
+    bool frontToCamera;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"one-sided, its front to the camera", "models/pane.glb", true, true},
+      {"one-sided, its back to the camera", "models/pane.glb", false, false},
+      {"double-sided, its front to the camera", "models/sheet.glb", true, true},
+      {"double-sided, its back to the camera", "models/sheet.glb", false, true},
+  };
+  // The camera looks from the side that the sun lights, so a side turned to it is lit.
+  const glm::vec3 toCamera = glm::normalize(camera->GetTransform().Position());
+  std::optional<float> litFront;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject* object = engine->InstantiateJson(R"({"name": "Pane", "components": [{"type": "MeshRenderer",
+                                                  "mesh": ")" + std::string(c.model) + R"("}]})");
+    ASSERT_NE(object, nullptr);
+    ASSERT_TRUE(engine->Errors().empty()) << engine->Errors().front();
+    ASSERT_EQ(object->GetComponent<MeshRenderer>()->DrawAt(0).material->doubleSided,
+              std::string(c.model) == "models/sheet.glb");
+    object->GetTransform().SetRotation(Math::LookRotation(c.frontToCamera ? toCamera : -toCamera));
+    const glm::vec4 centre = At(Shoot("model_sides.png"), {0, 0, 0});
+    if (!c.drawn) {
+      EXPECT_LT(centre.r + centre.g + centre.b, 0.05f) << "culled: the black clear colour shows";
+    } else {
+      EXPECT_GT(centre.g, 0.3f);
+      if (!litFront) litFront = centre.g;
+      EXPECT_NEAR(centre.g, *litFront, 0.03f) << "lit as much as a front turned to the sun";
+    }
+    object->Destroy();
+    engine->Step(1);
+  }
 }
 
 TEST_F(ModelPicture, ASeeThroughPartCastsNoShadow) {
