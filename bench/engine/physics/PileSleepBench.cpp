@@ -2,6 +2,9 @@
 // colliders on their meshes) fall from four layers of a grid into a heap on a floor collider, and
 // the counter `sleepSeconds` is the game time until every body sleeps (capped at 30 s), and
 // `awakeAfter3s` how many still move 3 s after the drop. The wall time is that of the whole settling.
+// Arguments: the seed of the layout's jitter, and where the heap lands: 0 on an open floor with
+// bodies' default settings, 1 as in a level: in a tray of the board's walls (8 x 8 m inside, 0.9 m
+// high) with the angular damping of the game's item templates (0.3), so that nothing rolls away.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -11,6 +14,7 @@
 
 #include "engine/core/World.h"
 #include "engine/mesh/Mesh.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/FloorCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -54,6 +58,20 @@ void BM_PileSleep(benchmark::State& state) {
     engine::SceneObject* floor = world.CreateObject("Floor");
     floor->GetTransform().SetPosition({0.0f, -0.25f, 0.0f});
     floor->AddComponent<engine::FloorCollider>()->SetSize({60.0f, 0.5f, 60.0f});
+    const bool inTray = state.range(1) == 1;
+    if (inTray) {
+      const float inside = 4.0f, thick = 0.4f, high = 0.9f, across = 2.0f * (inside + thick);
+      const glm::vec3 places[4] = {{-inside - thick / 2, high / 2, 0.0f},
+                                   {inside + thick / 2, high / 2, 0.0f},
+                                   {0.0f, high / 2, -inside - thick / 2},
+                                   {0.0f, high / 2, inside + thick / 2}};
+      for (int w = 0; w < 4; ++w) {
+        engine::SceneObject* wall = world.CreateObject("Wall");
+        wall->GetTransform().SetPosition(places[w]);
+        wall->AddComponent<engine::BoxCollider>()->SetSize(w < 2 ? glm::vec3(thick, high, across)
+                                                                 : glm::vec3(across, high, thick));
+      }
+    }
     std::mt19937 random(static_cast<std::uint32_t>(state.range(0)));
     std::uniform_real_distribution<float> across(-1.5f, 1.5f), turn(0.0f, 6.28f);
     std::vector<engine::RigidBody*> bodies;
@@ -67,6 +85,7 @@ void BM_PileSleep(benchmark::State& state) {
       item->GetTransform().SetRotation(glm::quat(glm::vec3(turn(random), turn(random), 0.0f)));
       item->AddComponent<engine::MeshCollider>()->SetMesh(meshes[i % meshes.size()]);
       bodies.push_back(item->AddComponent<engine::RigidBody>());
+      if (inTray) bodies.back()->SetAngularDamping(0.3f);
       item->SetActive(true);
     }
     int steps = 0;
@@ -85,4 +104,4 @@ void BM_PileSleep(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_PileSleep)->DenseRange(1, 5)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PileSleep)->ArgsProduct({{1, 2, 3, 4, 5}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(1);

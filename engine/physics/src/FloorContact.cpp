@@ -8,6 +8,77 @@ namespace engine::detail {
 
 namespace {
 
+// The corners of a box or a hull in its own space, and how far its surface lies beyond them
+// towards the floor (a hull's margin; Bullet's box is sharp-cornered at its full measures).
+struct Corners {
+  const btVector3* points = nullptr;  // a hull's unscaled points, or null for a box
+  btVector3 scale{1, 1, 1};           // a hull's scale, or a box's half extents
+  int count = 0;
+  btScalar inset = 0;
+
+  static Corners Of(const btBoxShape& box) { return {nullptr, box.getHalfExtentsWithMargin(), 8, 0}; }
+  static Corners Of(const btConvexHullShape& hull) {
+    return {hull.getUnscaledPoints(), hull.getLocalScalingNV(), hull.getNumPoints(), hull.getMarginNV()};
+  }
+  btVector3 operator[](int i) const {
+    if (points) return points[i] * scale;
+    return {i & 1 ? scale.x() : -scale.x(), i & 2 ? scale.y() : -scale.y(), i & 4 ? scale.z() : -scale.z()};
+  }
+};
+
+// Adds the corners within reach of the plane (height above it: up . corner + base) as contact
+// points. Where more than four touch (a hull's flat side), four are chosen that span the patch:
+// the deepest, the one farthest from it, and the farthest on either side of the line through
+// those two. The same four come back step after step, so the manifold keeps them (with their
+// impulses) instead of trading points each step.
+template <typename Add>
+void AddCorners(const Corners& corners, const btVector3& up, btScalar base, btScalar reach, const Add& add) {
+  auto depth = [&](int i) { return up.dot(corners[i]) + base - corners.inset; };
+  int deepest = -1, touching = 0;
+  for (int i = 0; i < corners.count; ++i) {
+    const btScalar d = depth(i);
+    if (d >= reach) continue;
+    ++touching;
+    if (deepest < 0 || d < depth(deepest)) deepest = i;
+  }
+  if (touching <= 4) {
+    for (int i = 0; i < corners.count; ++i) {
+      const btScalar d = depth(i);
+      if (d < reach) add(corners[i], d);
+    }
+    return;
+  }
+  const btVector3 first = corners[deepest];
+  int farthest = deepest;
+  btScalar farthestDistance = 0;
+  for (int i = 0; i < corners.count; ++i) {
+    if (depth(i) >= reach) continue;
+    const btScalar d = (corners[i] - first).length2();
+    if (d > farthestDistance) {
+      farthestDistance = d;
+      farthest = i;
+    }
+  }
+  const btVector3 line = corners[farthest] - first;
+  int left = -1, right = -1;
+  btScalar leftArea = 0, rightArea = 0;
+  for (int i = 0; i < corners.count; ++i) {
+    if (depth(i) >= reach) continue;
+    const btScalar area = line.cross(corners[i] - first).dot(up);
+    if (area > leftArea) {
+      leftArea = area;
+      left = i;
+    } else if (area < rightArea) {
+      rightArea = area;
+      right = i;
+    }
+  }
+  add(first, depth(deepest));
+  if (farthest != deepest) add(corners[farthest], depth(farthest));
+  if (left >= 0) add(corners[left], depth(left));
+  if (right >= 0) add(corners[right], depth(right));
+}
+
 class FloorContactAlgorithm final : public btCollisionAlgorithm {
  public:
   FloorContactAlgorithm(const btCollisionAlgorithmConstructionInfo& info,
@@ -41,37 +112,20 @@ class FloorContactAlgorithm final : public btCollisionAlgorithm {
     const btVector3 worldNormal = floorPose.getBasis() * normal;
     const btScalar reach = manifold_->getContactBreakingThreshold();
     result->setPersistentManifold(manifold_);
-    // `inset` is how far the surface lies beyond the point towards the floor (the shape's margin
-    // where Bullet keeps it outside the points).
-    auto touch = [&](const btVector3& point, btScalar inset) {
-      const btScalar height = up.dot(point) + base;
-      if (height - inset >= reach) return;
+    auto add = [&](const btVector3& point, btScalar depth) {
       const btVector3 inFloor = convexInFloor(point);
       result->addContactPoint(worldNormal, floorPose(inFloor - normal * (normal.dot(inFloor) - constant)),
-                              height - inset);
+                              depth);
     };
-    switch (convex->getShapeType()) {
-      case BOX_SHAPE_PROXYTYPE: {
-        // Bullet's box is sharp-cornered at its full measures, margin included.
-        const btVector3 half = static_cast<const btBoxShape*>(convex)->getHalfExtentsWithMargin();
-        for (int i = 0; i < 8; ++i) {
-          touch(btVector3(i & 1 ? half.x() : -half.x(), i & 2 ? half.y() : -half.y(),
-                          i & 4 ? half.z() : -half.z()),
-                0.0f);
-        }
-        break;
-      }
-      case CONVEX_HULL_SHAPE_PROXYTYPE: {
-        const auto* hull = static_cast<const btConvexHullShape*>(convex);
-        const btVector3* points = hull->getUnscaledPoints();
-        const btVector3& scale = hull->getLocalScalingNV();
-        const btScalar margin = hull->getMarginNV();
-        for (int i = 0; i < hull->getNumPoints(); ++i) touch(points[i] * scale, margin);
-        break;
-      }
-      default:
-        touch(convex->localGetSupportingVertex(-up), 0.0f);
-        break;
+    const int type = convex->getShapeType();
+    if (type != BOX_SHAPE_PROXYTYPE && type != CONVEX_HULL_SHAPE_PROXYTYPE) {
+      const btVector3 point = convex->localGetSupportingVertex(-up);
+      const btScalar height = up.dot(point) + base;
+      if (height < reach) add(point, height);
+    } else {
+      AddCorners(type == BOX_SHAPE_PROXYTYPE ? Corners::Of(*static_cast<const btBoxShape*>(convex))
+                                             : Corners::Of(*static_cast<const btConvexHullShape*>(convex)),
+                 up, base, reach, add);
     }
     if (manifold_->getNumContacts()) result->refreshContactPoints();
   }

@@ -5,8 +5,9 @@
 // and comes to rest centimetres deep in the floor (up to 11 cm for boxes dropped at random turns).
 // Bullet's remedy, repeating the test with the shape slightly turned, costs a tenth of a crowded
 // scene's step. Here a box's eight corners and a hull's points (at most a few dozen) are measured
-// against the plane directly: every corner within the contact distance is a contact point, so a
-// resting body has its whole contact patch from the first step, for about the cost of one test.
+// against the plane directly: the corners within the contact distance are the contact points (four
+// of them spanning the patch where more touch), so a resting body has its whole contact patch from
+// the first step, for about the cost of one test.
 // Round shapes (spheres, capsules, cylinders, cones) keep Bullet's one deepest point, which is
 // exact for a ball and is all a round body should get. Compound shapes reach this per part.
 #pragma once

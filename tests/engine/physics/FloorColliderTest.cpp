@@ -47,14 +47,16 @@ TEST_F(FloorColliders, ThingsComeToRestOnTheTopFaceAndSleep) {
     engine::MeshShape shape;
     glm::vec3 scale;
     float restingCentre;  // height of the centre above the top face when resting on it
+    bool hull = false;
   };
-  // Primitives and a hull (the squashed sphere), each resting on its lowest face or pole.
+  // Primitives and hulls, each resting on its lowest face, pole or ring.
   const Case cases[] = {
       {"box", engine::MeshShape::Box, {0.8f, 0.6f, 0.8f}, 0.3f},
       {"rounded box", engine::MeshShape::RoundedBox, {0.7f, 0.7f, 0.7f}, 0.35f},
       {"sphere", engine::MeshShape::Sphere, {0.7f, 0.7f, 0.7f}, 0.35f},
       {"cylinder", engine::MeshShape::Cylinder, {0.6f, 0.5f, 0.6f}, 0.25f},
-      {"squashed sphere (hull)", engine::MeshShape::Sphere, {1.0f, 0.4f, 1.0f}, 0.2f},
+      {"squashed sphere (hull)", engine::MeshShape::Sphere, {1.0f, 0.4f, 1.0f}, 0.2f, true},
+      {"torus (hull with a flat ring of points)", engine::MeshShape::Torus, {1.0f, 1.0f, 1.0f}, 0.15f, true},
   };
   for (float top : {0.0f, 1.5f}) {
     engine::FloorCollider* floor = Tray(top);
@@ -62,7 +64,11 @@ TEST_F(FloorColliders, ThingsComeToRestOnTheTopFaceAndSleep) {
       SCOPED_TRACE(std::string(c.name) + " on a floor at " + std::to_string(top));
       engine::RigidBody* item = Item(c.shape, c.scale, {0.5f, top + 1.0f, -0.5f});
       engine.StepSeconds(3.0);
-      EXPECT_NEAR(item->Position().y - top, c.restingCentre, 0.005f);
+      EXPECT_NEAR(item->Position().y - top, c.restingCentre, c.hull ? 0.02f : 0.005f);
+      // A hull's corners lie near the mesh's, not on it: its own top, met by a ray down through
+      // the centre, says where its bottom is.
+      const glm::vec3 centre = item->Position();
+      EXPECT_NEAR(2.0f * centre.y - Down(centre.x, centre.z).point.y, top, 0.005f) << "the bottom";
       EXPECT_TRUE(item->IsSleeping());
       item->Owner().Destroy();
     }
