@@ -8,8 +8,9 @@
 // short or int) or none. Other primitive modes (points, lines, strips, fans) are skipped with a
 // warning. Per material: baseColorFactor, alphaMode (BLEND is drawn see-through; OPAQUE and
 // MASK are opaque) and doubleSided (both faces drawn, a back face lit as its own front, for
-// leaves, flags and other thin open surfaces). Textures are not supported: a material with one is drawn in its base colour
-// and a warning says so. Skins, morph targets, animations, cameras and lights are ignored.
+// leaves, flags and other thin open surfaces). Textures are not supported: a material with one is
+// drawn in its base colour and a warning says so. Skins, morph targets, animations, cameras and
+// lights are ignored.
 //
 // Primitives that share a material become one submesh, so a model of one material draws in one
 // call. Submeshes follow the order of the file's materials; primitives without a material come

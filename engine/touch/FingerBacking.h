@@ -20,7 +20,9 @@ class FingerBacking : public Component {
 
  public:
   /// True when the collider's own object carries a FingerBacking.
-  static bool Backs(const Collider& collider) { return collider.Owner().GetComponent<FingerBacking>() != nullptr; }
+  static bool Backs(const Collider& collider) {
+    return collider.Owner().GetComponent<FingerBacking>() != nullptr;
+  }
 
   /// The rule above, applied to ray hits offered nearest first: offer each hit's collider with
   /// what it stands for (null: nothing, such as the floor) until Offer returns true, then read

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/core/ScreenUi.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/ScreenUi.h"
 #include "engine/input/InputState.h"
 #include "engine/touch/FingerSelector.h"
 #include "engine/touch/FingerTap.h"

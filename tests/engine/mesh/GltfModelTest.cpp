@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <glm/geometric.hpp>
 #include <iterator>
 #include <optional>
-#include <glm/geometric.hpp>
 
 #include "engine/mesh/GltfModel.h"
 #include "engine/testing/TempFolder.h"

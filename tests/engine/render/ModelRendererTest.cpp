@@ -328,7 +328,8 @@ TEST_F(ModelPicture, ADoubleSidedMaterialShowsItsBackFaceLitAsItsFront) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SceneObject* object = engine->InstantiateJson(R"({"name": "Pane", "components": [{"type": "MeshRenderer",
-                                                  "mesh": ")" + std::string(c.model) + R"("}]})");
+                                                  "mesh": ")" +
+                                                  std::string(c.model) + R"("}]})");
     ASSERT_NE(object, nullptr);
     ASSERT_TRUE(engine->Errors().empty()) << engine->Errors().front();
     ASSERT_EQ(object->GetComponent<MeshRenderer>()->DrawAt(0).material->doubleSided,

@@ -53,7 +53,11 @@ TEST_F(FingerOnUi, AFingerThatGoesDownOnTheUiSelectsAndTapsNothingWhereverItGoes
   const Case cases[] = {
       {"a tap on the UI over an item", onUi, onUi, 2, {}},
       {"a press on the UI dragged onto the board", onUi, onBoard, 30, {}},
-      {"a tap on the board", onBoard, onBoard, 2, {"select Beside 0", "tap 0 on Beside", "deselect Beside 0"}},
+      {"a tap on the board",
+       onBoard,
+       onBoard,
+       2,
+       {"select Beside 0", "tap 0 on Beside", "deselect Beside 0"}},
       {"a press on the board dragged over the UI keeps its item",
        onBoard,
        onUi,
@@ -70,7 +74,8 @@ TEST_F(FingerOnUi, AFingerThatGoesDownOnTheUiSelectsAndTapsNothingWhereverItGoes
     ASSERT_EQ(GetTouch().Fingers().size(), 1u);
     EXPECT_EQ(GetTouch().Fingers()[0].onUi, c.down.x < 270.0f);
     for (int f = 1; f <= c.holdFrames; ++f) {
-      Script().FingerMove(id, glm::mix(c.down, c.up, static_cast<float>(f) / static_cast<float>(c.holdFrames)));
+      Script().FingerMove(id,
+                          glm::mix(c.down, c.up, static_cast<float>(f) / static_cast<float>(c.holdFrames)));
       engine.Step();
     }
     EXPECT_EQ(GetTouch().Fingers()[0].onUi, c.down.x < 270.0f) << "the owner holds for the whole touch";

@@ -52,7 +52,7 @@ TEST_F(ItemBehindUi, FingersOnAButtonClickItAndPickNothingBehindItWhileTheBoardS
   struct Case {
     const char* name;
     Merge mode;
-    bool fromButton;  // the finger goes down on the button (over A), else on B
+    bool fromButton;   // the finger goes down on the button (over A), else on B
     bool dragToOther;  // held and slid onto the other item, else a quick tap
     int clicks;
     std::vector<std::string> picks;

@@ -114,7 +114,8 @@ class SettingsPanelOverALevel : public paneltest::PanelWorld {
     };
     for (std::size_t i = 0; i < items.size(); ++i) {
       for (std::size_t j = i + 1; j < items.size(); ++j) {
-        if (free(items[i]) && free(items[j]) && AItem::CanBeMerged(*items[i], *items[j])) return {items[i], items[j]};
+        if (free(items[i]) && free(items[j]) && AItem::CanBeMerged(*items[i], *items[j]))
+          return {items[i], items[j]};
       }
     }
     return {nullptr, nullptr};
