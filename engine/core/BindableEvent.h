@@ -2,12 +2,20 @@
 //
 // Listeners bound in data name a target (an object or component of the same file, {"ref": id})
 // and a method that the target's class declared with TypeBuilder::Method; when the target is a
-// scene object, the first of its components with that method is called. Listeners added in code
-// are an object and one of its member functions; two are equal when object and method are equal,
-// so RemoveListener with a newly made pair finds the old one. Data listeners are copied when the
-// component is instantiated (their targets remapped into the copy); code listeners are not.
-// Invoke calls data listeners first, then code listeners, each in the order added; a listener
-// whose target has been destroyed is skipped. Listeners added or removed during Invoke take effect
+// scene object, the first of its components with that method is called. Such a listener either
+// passes on the event's own arguments (the method takes exactly those, or none), or carries
+// constants for the method's parameters, "args": [0.5, {"ref": 4}], and then calls the overload
+// that takes them, with them alone (see BindableParam.h for what can be given). Every data
+// listener is checked when its file loads, once the file's references are resolved: an unknown
+// method, a method that needs arguments the event does not give, a wrong number of constants or
+// a constant of the wrong kind is one error naming the file, the JSON pointer and what was
+// expected; such a listener is never called (listeners added from code are checked when invoked).
+// Listeners added in code are an object and one of its member functions; two are equal when
+// object and method are equal, so RemoveListener with a newly made pair finds the old one. Data
+// listeners are copied when the component is instantiated (their targets and reference constants
+// remapped into the copy); code listeners are not. Invoke calls data listeners first, then code
+// listeners, each in the order added; a listener whose target, or an object named by one of its
+// constants, has been destroyed is skipped. Listeners added or removed during Invoke take effect
 // from the next Invoke. Main thread only.
 #pragma once
 
@@ -25,19 +33,31 @@
 
 namespace engine {
 
-/// A data-bound listener: a target object and the name of a method of its class.
+/// A data-bound listener: a target object, the name of a method of its class and, when given in
+/// data, the constants it calls that method with.
 struct BoundListener {
   Ref<Object> target;
   std::string method;
+  /// The overload the constants are for, or null when the listener passes on the event's arguments.
+  const MethodInfo* overload = nullptr;
+  /// One kept constant per parameter of `overload` (made by its ParamInfo).
+  std::vector<std::shared_ptr<void>> args;
 };
 
 namespace detail {
-/// Calls `method` on `target` (or on the first component of a target object that has it) with
-/// the invoker type the caller expects; false when no such method exists.
+/// The method named `method` with that signature on `target`, or on the first component of a
+/// target object that has it (`receiver` tells which); null when there is none.
 const MethodInfo* FindBoundMethod(Object& target, const std::string& method, std::type_index signature,
                                   Object*& receiver);
-void ReadBoundListeners(const Json& j, std::vector<BoundListener>& out, ReadContext& c);
+/// Calls a listener that carries constants; false when its method cannot be found.
+bool CallWithConstants(const BoundListener& l, Object& target);
+/// Reads listeners for an event whose listeners' methods take `eventSignature` (void(Args...)).
+void ReadBoundListeners(const Json& j, std::vector<BoundListener>& out, std::type_index eventSignature,
+                        ReadContext& c);
 void WriteBoundListeners(Json& j, const std::vector<BoundListener>& in);
+void CopyBoundListeners(const std::vector<BoundListener>& from, std::vector<BoundListener>& to,
+                        CopyContext& c);
+void ReportMissingMethod(const BoundListener& l, Object& target);
 }  // namespace detail
 
 template <class... Args>
@@ -74,6 +94,10 @@ class BindableEvent {
   static void CallBound(const BoundListener& l, Args... args) {
     Object* target = l.target.Get();
     if (!target) return;
+    if (l.overload) {
+      if (!detail::CallWithConstants(l, *target)) detail::ReportMissingMethod(l, *target);
+      return;
+    }
     Object* receiver = nullptr;
     if (const MethodInfo* m =
             detail::FindBoundMethod(*target, l.method, std::type_index(typeid(void(Args...))), receiver)) {
@@ -82,31 +106,30 @@ class BindableEvent {
     }
     if constexpr (sizeof...(Args) > 0) {
       // A method without arguments may listen to an event that has some.
-      if (const MethodInfo* m = detail::FindBoundMethod(*target, l.method, std::type_index(typeid(void())), receiver)) {
+      if (const MethodInfo* m =
+              detail::FindBoundMethod(*target, l.method, std::type_index(typeid(void())), receiver)) {
         (*static_cast<std::function<void(Object&)>*>(m->invoker.get()))(*receiver);
         return;
       }
     }
-    Log::Error("BindableEvent::Invoke(): " + target->Type().name + " has no bindable method " + l.method);
+    detail::ReportMissingMethod(l, *target);
   }
 
   std::vector<BoundListener> bound_;
   std::vector<Delegate<Args...>> codeListeners_;
 };
 
-/// Data form: [{"target": {"ref": id}, "method": "Name"}, ...].
+/// Data form: [{"target": {"ref": id}, "method": "Name"}, {"target": ..., "method": ..., "args": [...]}].
 template <class... Args>
 struct FieldTraits<BindableEvent<Args...>> {
   static void Read(const Json& j, BindableEvent<Args...>& v, ReadContext& c) {
-    detail::ReadBoundListeners(j, v.BoundListeners(), c);
+    detail::ReadBoundListeners(j, v.BoundListeners(), std::type_index(typeid(void(Args...))), c);
   }
-  static void Write(Json& j, const BindableEvent<Args...>& v) { detail::WriteBoundListeners(j, v.BoundListeners()); }
+  static void Write(Json& j, const BindableEvent<Args...>& v) {
+    detail::WriteBoundListeners(j, v.BoundListeners());
+  }
   static void Copy(const BindableEvent<Args...>& from, BindableEvent<Args...>& to, CopyContext& c) {
-    to.BoundListeners().clear();
-    for (const BoundListener& l : from.BoundListeners()) {
-      Object* target = l.target.Get();
-      to.AddBoundListener({Ref<Object>(target ? c.Remap(target) : nullptr), l.method});
-    }
+    detail::CopyBoundListeners(from.BoundListeners(), to.BoundListeners(), c);
   }
 };
 

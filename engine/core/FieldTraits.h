@@ -49,6 +49,10 @@ class ReadContext {
   /// Asks for the object or component with this file id; `assign` gets it once the whole file is
   /// read (or is not called, with an error, when the id is dangling or of the wrong class).
   virtual void ResolveRef(const Json& id, const TypeInfo& expected, std::function<void(Object*)> assign) = 0;
+  /// Runs `check` once every reference asked for so far has been resolved, with the context placed
+  /// where it was asked, so that its errors name that place; it may ask for references of its own.
+  /// Contexts without references run it at once.
+  virtual void AfterReferences(std::function<void(ReadContext&)> check) { check(*this); }
   /// The data asset at this path, loaded once and shared, or null (with an error).
   virtual std::shared_ptr<Object> LoadAsset(std::string_view path, const TypeInfo& expected) = 0;
   /// The template at this path, loaded once and shared, or null (with an error).
@@ -89,6 +93,10 @@ bool IsArray(const Json& j);
 bool IsNull(const Json& j);
 /// True when `j` is a number that a float can hold (1e300 is a number, but not a float).
 bool IsFloat(const Json& j);
+/// True when `j` has the shape of a reference to an object of the same file, {"ref": id}.
+bool IsRef(const Json& j);
+/// How messages name the kind of a value: "a string", "an integer", "null", ...
+std::string KindOf(const Json& j);
 std::size_t Size(const Json& j);
 const Json& At(const Json& j, std::size_t index);
 void MakeArray(Json& j);

@@ -29,6 +29,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/BindableParam.h"
 #include "engine/core/FieldTraits.h"
 
 namespace engine {
@@ -52,6 +53,17 @@ struct MethodInfo {
   std::string name;
   std::type_index signature{typeid(void)};
   std::shared_ptr<void> invoker;
+  std::size_t paramCount = 0;
+  /// The parameters, in order; empty for a method without any, and for one whose parameters
+  /// cannot all be given in data (then `callWithConstants` is empty too).
+  std::vector<ParamInfo> params;
+  /// Calls the method with constants kept for its parameters (one each, made by params[i].make);
+  /// false, without calling it, when a referenced object has gone. Empty when the parameters
+  /// cannot be given in data (see BindableParam.h).
+  std::function<bool(Object&, const std::vector<std::shared_ptr<void>>&)> callWithConstants;
+
+  /// "Trigger(float)"; parameters that cannot be given in data read "...".
+  std::string Describe() const;
 };
 
 struct TypeInfo {
@@ -73,6 +85,8 @@ struct TypeInfo {
   const FieldInfo* FindField(std::string_view fieldName) const;
   /// The method of this class or of a base with that name and signature, or null.
   const MethodInfo* FindMethod(std::string_view methodName, std::type_index signature) const;
+  /// Every method of this class and its bases with that name (the overloads), this class's first.
+  std::vector<const MethodInfo*> FindMethods(std::string_view methodName) const;
   /// Calls fn(field) for the fields of the base classes first, then for this class's own.
   void ForEachField(const std::function<void(const FieldInfo&)>& fn) const;
 };
@@ -128,13 +142,25 @@ class TypeBuilder {
     info_.required.push_back(&TypeOf<R>);
   }
 
-  /// A method that data may bind a BindableEvent listener to.
+  /// A method that data may bind a BindableEvent listener to, with its own arguments from the
+  /// event or with constants given in data (when BindableParam.h allows its parameter types).
+  /// Overloads are declared one by one under the same name.
   template <class... Args>
   void Method(std::string name, void (T::*method)(Args...)) {
     using Invoker = std::function<void(Object&, Args...)>;
     auto invoker = std::make_shared<Invoker>(
         [method](Object& target, Args... args) { (static_cast<T&>(target).*method)(args...); });
-    info_.methods.push_back({std::move(name), std::type_index(typeid(void(Args...))), invoker});
+    MethodInfo& info = info_.methods.emplace_back();
+    info.name = std::move(name);
+    info.signature = std::type_index(typeid(void(Args...)));
+    info.invoker = std::move(invoker);
+    info.paramCount = sizeof...(Args);
+    if constexpr (kAllGivenInData<Args...>) {
+      info.params = {BindableParam<Args>::Info()...};
+      info.callWithConstants = [method](Object& target, const std::vector<std::shared_ptr<void>>& args) {
+        return detail::CallWithConstants(static_cast<T&>(target), method, args, std::index_sequence_for<Args...>{});
+      };
+    }
   }
 
   static T* FromVoid(void* owner) {

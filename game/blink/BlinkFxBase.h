@@ -7,7 +7,9 @@
 // look is never taken for the standard one. A looping blink alternates blink and standard phases,
 // each `duration` long, starting with the blink and always ending in the standard look. Renderers
 // destroyed meanwhile are skipped; renderers whose own object carries a BlinkFxExclude never
-// blink (their descendants still do). Times are seconds of game time. Main thread only.
+// blink (their descendants still do). Trigger(), Trigger(duration) and Kill() can be bound to
+// events in data ({"method": "Trigger", "args": [0.5]}). Times are seconds of game time. Main
+// thread only.
 #pragma once
 
 #include "engine/core/Component.h"

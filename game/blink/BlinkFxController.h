@@ -1,7 +1,8 @@
 // BlinkFxController: keeps one blink running at a time among those reported to it.
 //
 // OnBlinkTriggered(blink) stops the blink it heard of before, if that one still runs, and
-// remembers the new one; it does not trigger the new one (bind it beside the trigger).
+// remembers the new one; it does not trigger the new one: bind it beside the trigger, with the blink
+// as its constant ({"method": "OnBlinkTriggered", "args": [{"ref": id}]}).
 #pragma once
 
 #include "engine/core/Component.h"

@@ -6,8 +6,9 @@
 // and TriggerOnWithLoops(target, loops) makes this component loop from then on: blink and
 // standard phases alternate, each `duration` long, starting with the blink and ending in the
 // standard colours after `loops` phases. Images on an object with a BlinkFxExclude never change.
-// The images are the canvas images (engine::Image) of the target and its children. Seconds of game
-// time; main thread only.
+// The images are the canvas images (engine::Image) of the target and its children. Every operation
+// can be bound to an event in data, the target and loop count given as constants:
+// {"method": "TriggerOnWithLoops", "args": [{"ref": id}, 3]}. Seconds of game time; main thread only.
 #pragma once
 
 #include <glm/vec4.hpp>

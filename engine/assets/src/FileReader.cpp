@@ -234,39 +234,55 @@ void FileReader::ResolveRef(const Json& id, const TypeInfo& expected, std::funct
     Error("expected a reference {\"ref\": id}");
     return;
   }
-  pending_.push_back({IdKey(*key), &expected, std::move(assign), Where()});
+  pending_.push_back({IdKey(*key), &expected, std::move(assign), path_});
+}
+
+void FileReader::AfterReferences(std::function<void(ReadContext&)> check) {
+  checks_.push_back({std::move(check), path_});
 }
 
 void FileReader::ResolveReferences() {
-  for (PendingRef& ref : pending_) {
-    auto it = ids_.find(ref.id);
-    Object* target = it == ids_.end() ? nullptr : it->second.Get();
-    std::string at = function_ + ": " + file_ + " at " + ref.where + ": ";
-    if (!target) {
-      Log::Error(at + "no object or component with id " + ref.id + " in this file");
-      continue;
-    }
-    if (target->Type().IsA(*ref.expected)) {
-      ref.assign(target);
-      continue;
-    }
-    // An object stands for its first component of the expected class.
-    Object* component = nullptr;
-    if (auto* object = dynamic_cast<SceneObject*>(target)) {
-      for (const auto& c : object->Components()) {
-        if (c->Type().IsA(*ref.expected)) {
-          component = c.get();
-          break;
+  const std::vector<std::string> readingAt = path_;
+  // Assignments and checks run at the place they were asked from; a check may ask for more.
+  while (!pending_.empty() || !checks_.empty()) {
+    std::vector<PendingRef> refs = std::move(pending_);
+    pending_.clear();
+    for (PendingRef& ref : refs) {
+      path_ = ref.path;
+      auto it = ids_.find(ref.id);
+      Object* target = it == ids_.end() ? nullptr : it->second.Get();
+      if (!target) {
+        Error("no object or component with id " + ref.id + " in this file");
+        continue;
+      }
+      if (target->Type().IsA(*ref.expected)) {
+        ref.assign(target);
+        continue;
+      }
+      // An object stands for its first component of the expected class.
+      Object* component = nullptr;
+      if (auto* object = dynamic_cast<SceneObject*>(target)) {
+        for (const auto& c : object->Components()) {
+          if (c->Type().IsA(*ref.expected)) {
+            component = c.get();
+            break;
+          }
         }
       }
+      if (component) {
+        ref.assign(component);
+      } else {
+        Error("id " + ref.id + " is a " + target->Type().name + ", expected a " + ref.expected->name);
+      }
     }
-    if (component) {
-      ref.assign(component);
-    } else {
-      Log::Error(at + "id " + ref.id + " is a " + target->Type().name + ", expected a " + ref.expected->name);
+    std::vector<PendingCheck> checks = std::move(checks_);
+    checks_.clear();
+    for (PendingCheck& check : checks) {
+      path_ = check.path;
+      check.check(*this);
     }
   }
-  pending_.clear();
+  path_ = readingAt;
 }
 
 std::shared_ptr<Object> FileReader::LoadAsset(std::string_view path, const TypeInfo& expected) {

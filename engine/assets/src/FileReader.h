@@ -30,7 +30,8 @@ class FileReader final : public ReadContext {
   std::unique_ptr<SceneObject> ReadObject(const Json& entry);
   /// Reads the fields of `target` (of class `type`) from an entry, skipping the keys in `skip`.
   void ReadFields(const Json& entry, Object& target, const TypeInfo& type, std::initializer_list<std::string_view> skip);
-  /// Resolves the references asked for while reading; call once the whole file is read.
+  /// Resolves the references asked for while reading, then runs the checks that waited for them
+  /// (and resolves what those ask for in turn); call once the whole file is read.
   void ResolveReferences();
 
   void Error(std::string_view what) override;
@@ -39,6 +40,7 @@ class FileReader final : public ReadContext {
   void Push(std::size_t index) override;
   void Pop() override;
   void ResolveRef(const Json& id, const TypeInfo& expected, std::function<void(Object*)> assign) override;
+  void AfterReferences(std::function<void(ReadContext&)> check) override;
   std::shared_ptr<Object> LoadAsset(std::string_view path, const TypeInfo& expected) override;
   std::shared_ptr<Template> LoadTemplate(std::string_view path) override;
 
@@ -54,7 +56,11 @@ class FileReader final : public ReadContext {
     std::string id;
     const TypeInfo* expected;
     std::function<void(Object*)> assign;
-    std::string where;
+    std::vector<std::string> path;
+  };
+  struct PendingCheck {
+    std::function<void(ReadContext&)> check;
+    std::vector<std::string> path;
   };
 
   Assets& assets_;
@@ -63,6 +69,7 @@ class FileReader final : public ReadContext {
   std::vector<std::string> path_;
   std::unordered_map<std::string, Ref<Object>> ids_;
   std::vector<PendingRef> pending_;
+  std::vector<PendingCheck> checks_;
   bool allowRefs_ = true;
 };
 

@@ -58,6 +58,8 @@ bool IsNull(const Json& j) { return j.is_null(); }
 bool IsFloat(const Json& j) {
   return j.is_number() && std::fabs(j.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
 }
+bool IsRef(const Json& j) { return j.is_object() && j.size() == 1 && j.contains("ref"); }
+std::string KindOf(const Json& j) { return engine::KindOf(j); }
 std::size_t Size(const Json& j) { return j.size(); }
 const Json& At(const Json& j, std::size_t index) { return j.at(index); }
 void MakeArray(Json& j) { j = Json::array(); }

@@ -47,6 +47,25 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view methodName, std::type_in
   return nullptr;
 }
 
+std::vector<const MethodInfo*> TypeInfo::FindMethods(std::string_view methodName) const {
+  std::vector<const MethodInfo*> found;
+  for (const TypeInfo* t = this; t; t = t->base) {
+    for (const MethodInfo& m : t->methods) {
+      if (m.name == methodName) found.push_back(&m);
+    }
+  }
+  return found;
+}
+
+std::string MethodInfo::Describe() const {
+  std::string text = name + "(";
+  for (std::size_t i = 0; i < paramCount; ++i) {
+    if (i > 0) text += ", ";
+    text += i < params.size() ? params[i].name : "...";
+  }
+  return text + ")";
+}
+
 void TypeInfo::ForEachField(const std::function<void(const FieldInfo&)>& fn) const {
   if (base) base->ForEachField(fn);
   for (const FieldInfo& f : fields) fn(f);

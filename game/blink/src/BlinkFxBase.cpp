@@ -8,6 +8,7 @@ void BlinkFxBase::Describe(engine::TypeBuilder<BlinkFxBase>& type) {
   type.Field("target", &BlinkFxBase::target);
   type.Field("duration", &BlinkFxBase::duration).Range(0.0f, 3600.0f);
   type.Method("Trigger", static_cast<void (BlinkFxBase::*)()>(&BlinkFxBase::Trigger));
+  type.Method("Trigger", static_cast<void (BlinkFxBase::*)(float)>(&BlinkFxBase::Trigger));
   type.Method("Kill", &BlinkFxBase::Kill);
 }
 

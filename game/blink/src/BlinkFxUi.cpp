@@ -12,7 +12,10 @@ void BlinkFxUi::Describe(engine::TypeBuilder<BlinkFxUi>& type) {
   type.Field("duration", &BlinkFxUi::duration).Range(0.0f, 3600.0f);
   type.Field("useMaterial", &BlinkFxUi::useMaterial);
   type.Method("Trigger", static_cast<void (BlinkFxUi::*)()>(&BlinkFxUi::Trigger));
+  type.Method("Trigger", static_cast<void (BlinkFxUi::*)(float)>(&BlinkFxUi::Trigger));
   type.Method("Kill", &BlinkFxUi::Kill);
+  type.Method("TriggerOn", &BlinkFxUi::TriggerOn);
+  type.Method("TriggerOnWithLoops", &BlinkFxUi::TriggerOnWithLoops);
 }
 
 void BlinkFxUi::Trigger() {
