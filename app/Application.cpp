@@ -72,15 +72,21 @@ int Application::Run(std::unique_ptr<Application> application) {
 }
 
 int Application::Finish() {
-  // The recording ends with the frames run, a start that failed too (its replay fails the same).
-  if (parts_->recorder) parts_->recorder->End(static_cast<std::uint64_t>(frame_));
-  // A start that met errors stops here: the half-built game neither quits nor saves.
-  if (failed_) return 1;
+  const auto frames = static_cast<std::uint64_t>(frame_);
+  // A start that met errors stops here: the half-built game neither quits nor saves (a recording
+  // of it ends too, and its replay fails the same way).
+  if (failed_) {
+    if (parts_->recorder) parts_->recorder->End(frames);
+    return 1;
+  }
   parts_->world->SendAppQuit();
+  if (parts_->recorder) parts_->recorder->End(frames);
+  // A replay that went another way than the run is no replay: it fails, once its picture is out.
+  const bool replayedTheSame = !parts_->replayer || parts_->replayer->Ended(frames);
   if (!options_.screenshot.empty() && !WriteScreenshot()) return 1;
   engine::Log::Info("merge3d: ran " + std::to_string(parts_->world->GetClock().FrameCount()) + " frames of scene " +
                     options_.scene);
-  return 0;
+  return replayedTheSame ? 0 : 1;
 }
 
 bool Application::Boot() {

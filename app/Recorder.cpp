@@ -17,17 +17,7 @@ std::unique_ptr<Recorder> Recorder::Start(const std::filesystem::path& file,
   header.version = GameVersion();
   header.seed = seed;
   header.commandLine = commandLine;
-  // The save file the run starts from, so that a replay starts from it too.
-  const std::filesystem::path save = engine::Platform::DataFolder() / SaveGameManager::kFileName;
-  std::string text;
-  const engine::FileReadResult read = engine::ReadWholeFile(save, text);
-  if (read) {
-    header.save = std::move(text);
-  } else if (read.status != engine::FileReadStatus::Missing) {
-    // The game will not read it either; the replay starts without one, which it also meets.
-    engine::Log::Warning("merge3d: the recording keeps no save file: " + save.string() + " " +
-                         read.Describe());
-  }
+  header.save = SaveText();  // the replay starts from the same save file
   header.screen = {engine::Screen::Width(), engine::Screen::Height(), engine::Screen::Dpi()};
 
   std::unique_ptr<Recorder> recorder(new Recorder());
@@ -55,6 +45,18 @@ void Recorder::AfterFrame(std::uint64_t frame, const engine::Clock& clock) {
   frame_ = {};
 }
 
-void Recorder::End(std::uint64_t frames) { writer_.End(frames); }
+void Recorder::End(std::uint64_t frames) { writer_.End(frames, SaveText()); }
+
+std::optional<std::string> Recorder::SaveText() {
+  const std::filesystem::path save = engine::Platform::DataFolder() / SaveGameManager::kFileName;
+  std::string text;
+  const engine::FileReadResult read = engine::ReadWholeFile(save, text);
+  if (read) return text;
+  // A save the game cannot read either: the replay meets none, as the run met an unreadable one.
+  if (read.status != engine::FileReadStatus::Missing) {
+    engine::Log::Warning("merge3d: the recording keeps no save file: " + save.string() + " " + read.Describe());
+  }
+  return std::nullopt;
+}
 
 }  // namespace app

@@ -6,13 +6,15 @@
 // it once the window, if any, is open). Watch() sees every event the world's input state applies.
 // Around each frame the loop says what the platform did before it (BeforeFrame: going to the
 // background, coming back; a change of the screen's size is seen here) and, after it, the frame's
-// length when the clock is the real one (AfterFrame), which writes the frame's line. End() writes
-// the last line. Main thread only.
+// length when the clock is the real one (AfterFrame), which writes the frame's line. End(), once
+// the game has saved at quit, writes the last line with the save file as the run ended. Main
+// thread only.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,8 +40,12 @@ class Recorder {
   void BeforeFrame(bool paused, bool resumed);
   /// After frame `frame` (counted from 0): writes its line.
   void AfterFrame(std::uint64_t frame, const engine::Clock& clock);
-  /// Writes the last line: the number of frames the run ran.
+  /// Writes the last line: the number of frames the run ran and the save file now.
   void End(std::uint64_t frames);
+
+  /// The text of the save file in the data folder; none when there is none (or it cannot be read,
+  /// which is said as a warning).
+  static std::optional<std::string> SaveText();
 
  private:
   Recorder() = default;

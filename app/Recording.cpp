@@ -240,7 +240,13 @@ bool ReadFrame(const Json& j, Recording& r, Values& v) {
   if (!j.is_object()) return v.Fail("a line must be an object");
   if (r.length) return v.Fail("a line after the last one (\"frames\")");
   if (j.contains("frames")) {
-    if (j.size() != 1) return v.Fail("the last line holds only \"frames\"");
+    for (const auto& [key, value] : j.items()) {
+      if (key != "frames" && key != "endSave") return v.Fail("the last line has no \"" + key + "\"");
+    }
+    if (j.contains("endSave") && !j["endSave"].is_null() && !j["endSave"].is_string()) {
+      return v.Fail("\"endSave\" must be the save file's text or null");
+    }
+    if (j.contains("endSave") && j["endSave"].is_string()) r.endSave = j["endSave"].get<std::string>();
     const auto length = v.Integer(j["frames"], "\"frames\"", 0, std::numeric_limits<int>::max());
     if (!length) return false;
     if (!r.frames.empty() && r.frames.rbegin()->first >= std::uint64_t(*length)) {
@@ -321,7 +327,11 @@ void RecordingWriter::Frame(std::uint64_t frame, const RecordedFrame& content) {
   WriteLine(engine::DumpJson(j));
 }
 
-void RecordingWriter::End(std::uint64_t frames) { WriteLine(engine::DumpJson(Json{{"frames", frames}})); }
+void RecordingWriter::End(std::uint64_t frames, const std::optional<std::string>& endSave) {
+  Json j = {{"frames", frames}};
+  j["endSave"] = endSave ? Json(*endSave) : Json(nullptr);
+  WriteLine(engine::DumpJson(j));
+}
 
 void RecordingWriter::WriteLine(const std::string& line) {
   if (failed_ || !out_.is_open()) return;

@@ -14,11 +14,12 @@
 //    "save": "<the save file's text>" or null, "screen": [540, 960, 0]}
 //   {"frame": 12, "events": [["FingerDown", 3, 270.0, 480.0], ["KeyDown", "F8"]], "delta": 0.016}
 //   {"frame": 40, "paused": true, "resumed": true, "screen": [1080, 1920]}
-//   {"frames": 600}
+//   {"frames": 600, "endSave": "<the save file's text as the run ended>" or null}
 // Frames count from 0, the first frame of the run. Events are [kind, ...]: KeyDown and KeyUp take
 // a key name; MouseMove x, y; MouseDown and MouseUp button, x, y; Wheel steps; FingerDown,
 // FingerMove and FingerUp finger id, x, y; FocusLost nothing. The last line is written when the
-// run ends well; a recording without it has no known length. Reading refuses, with a message that
+// run ends well (a replay compares its own save file with "endSave", so that a replay that went
+// another way says so); a recording without it has no known length. Reading refuses, with a message that
 // names the file and the line, a file of another format or another version of the game, and any
 // line that is not what it should be (values out of range included).
 #pragma once
@@ -66,6 +67,7 @@ struct Recording {
   RecordedScreen screen;
   std::map<std::uint64_t, RecordedFrame> frames;  // only the frames with something in them
   std::optional<std::uint64_t> length;            // frames run, when the run ended well
+  std::optional<std::string> endSave;             // the save file's text as it ended, if any
 
   /// Reads a recording; nothing, with the reason (naming the file and line) in `error`, when the
   /// file is missing, damaged, of another format or of another version of the game.
@@ -80,8 +82,8 @@ class RecordingWriter {
   bool Open(const std::filesystem::path& path, const Recording& header, std::string& error);
   /// Writes one frame, unless it is empty.
   void Frame(std::uint64_t frame, const RecordedFrame& content);
-  /// Writes the last line: the number of frames run.
-  void End(std::uint64_t frames);
+  /// Writes the last line: the number of frames run and the save file's text then (if any).
+  void End(std::uint64_t frames, const std::optional<std::string>& endSave);
 
  private:
   void WriteLine(const std::string& line);

@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <system_error>
 
+#include "app/Recorder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
@@ -67,6 +69,18 @@ std::optional<double> Replayer::BeforeFrame(std::uint64_t frame, engine::World& 
   if (recorded->paused) world.SendAppPause(true);
   if (recorded->resumed) world.SendAppPause(false);
   return recorded->delta;
+}
+
+bool Replayer::Ended(std::uint64_t frames) const {
+  if (!recording_.length || *recording_.length != frames) return true;
+  if (Recorder::SaveText() == recording_.endSave) {
+    engine::Log::Info("merge3d: the replay ended with the recorded run's save file");
+    return true;
+  }
+  std::fprintf(stderr,
+               "merge3d: the replay's save file is not the one the recorded run ended with: the replay went "
+               "another way (a change of the game, its assets or its save since the recording?)\n");
+  return false;
 }
 
 const RecordedFrame* Replayer::Find(std::uint64_t frame) const {

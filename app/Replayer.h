@@ -7,7 +7,9 @@
 // still draws its random numbers) but what they push is dropped, and each frame applies the events
 // recorded for it. Before each frame BeforeFrame() sets the screen's size where it changed and
 // sends the app's going to the background and coming back, and gives the frame's recorded length
-// (none: the fixed step). The Replayer must outlive the input state's frames. Main thread only.
+// (none: the fixed step). At the end of a replay of the whole run, Ended() compares the save file
+// with the one the run ended with and says on stderr whether the replay went the same way. The
+// Replayer must outlive the input state's frames. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +41,9 @@ class Replayer {
   void Feed(engine::InputState& input);
   /// Before frame `frame` (counted from 0): see above.
   std::optional<double> BeforeFrame(std::uint64_t frame, engine::World& world);
+  /// After the game has saved at quit, `frames` frames in: whether the save file is the one the
+  /// run ended with (true when the recording cannot tell: cut short, or replayed to another length).
+  bool Ended(std::uint64_t frames) const;
 
  private:
   const RecordedFrame* Find(std::uint64_t frame) const;

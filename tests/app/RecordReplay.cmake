@@ -4,7 +4,7 @@
 # and fails unless the replay ends with the same save file and the same last picture, byte for
 # byte. Then it replays the recording stripped of its input events, which must end elsewhere: the
 # replay plays what the file holds, not what the bot (which runs in a replay too, for its random
-# draws) would do.
+# draws) would do; and when it ends with another save file than the run, it fails saying so.
 file(REMOVE_RECURSE ${DIR})
 file(MAKE_DIRECTORY ${DIR})
 function(run what)
@@ -54,9 +54,19 @@ endforeach()
 list(FILTER lines EXCLUDE REGEX "\"events\"")
 list(JOIN lines "\n" stripped)
 file(WRITE ${DIR}/stripped.jsonl "${stripped}\n")
-run("replay without events" --replay ${DIR}/stripped.jsonl --save-dir ${DIR}/stripped --screenshot ${DIR}/stripped.png)
-differ(played.png stripped.png result)
-if(result EQUAL 0)
+execute_process(COMMAND ${MERGE3D} --replay ${DIR}/stripped.jsonl --save-dir ${DIR}/stripped --screenshot ${DIR}/stripped.png
+                RESULT_VARIABLE result ERROR_VARIABLE err)
+differ(played.png stripped.png pictures)
+if(pictures EQUAL 0)
   message(FATAL_ERROR "a replay without the recorded events drew the run's picture: the events are not replayed")
+endif()
+# It must also say so, by its exit code, when its save file is not the one the run ended with.
+differ(played/savegame.json stripped/savegame.json saves)
+string(FIND "${err}" "the replay went another way" said)
+if(NOT saves EQUAL 0 AND (NOT result EQUAL 1 OR said EQUAL -1))
+  message(FATAL_ERROR "a replay that ended with another save file exited with ${result}:\n${err}")
+endif()
+if(saves EQUAL 0 AND NOT result EQUAL 0)
+  message(FATAL_ERROR "the replay without events failed (${result}):\n${err}")
 endif()
 message(STATUS "${touchCount} finger events (${moveCount} moves) replayed to the same save file (level ${level}) and picture")

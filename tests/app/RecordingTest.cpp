@@ -58,7 +58,7 @@ TEST(Recording, WhatIsWrittenReadsBackTheSame) {
     writer.Frame(0, busy);
     writer.Frame(5, app::RecordedFrame{});  // nothing to say: no line
     writer.Frame(12, away);
-    writer.End(30);
+    writer.End(30, std::string("{\"SaveData100\": {\"value\": {\"level\": 4}}}\n"));
   }
   const std::optional<app::Recording> read = app::Recording::Read(file, error);
   ASSERT_TRUE(read) << error;
@@ -70,6 +70,7 @@ TEST(Recording, WhatIsWrittenReadsBackTheSame) {
   EXPECT_EQ(read->screen.height, 1920);
   EXPECT_EQ(read->screen.dpi, 401.5f);
   EXPECT_EQ(read->length, 30u);
+  EXPECT_EQ(read->endSave, "{\"SaveData100\": {\"value\": {\"level\": 4}}}\n");
   ASSERT_EQ(read->frames.size(), 2u);
   const app::RecordedFrame& first = read->frames.at(0);
   ASSERT_EQ(first.events.size(), events.size());
@@ -138,6 +139,8 @@ TEST(Recording, ADamagedRecordingOrOneOfAnotherVersionIsRefusedNamingTheFileAndL
       {Header() + "\n" + R"({"frame": 9, "paused": true})" + "\n" + R"({"frames": 9})",
        "line 3: \"frames\" is 9, but frame 9 was recorded"},
       {Header() + "\n" + R"({"frames": 9})" + "\n" + R"({"frame": 10})", "line 3: a line after the last one"},
+      {Header() + "\n" + R"({"frames": 9, "endSave": 3})", "line 2: \"endSave\" must be the save file's text"},
+      {Header() + "\n" + R"({"frames": 9, "more": 3})", "line 2: the last line has no \"more\""},
   };
   engine::TempFolder folder;
   const auto file = folder.Root() / "bad.jsonl";
