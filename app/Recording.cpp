@@ -246,7 +246,8 @@ bool ReadFrame(const Json& j, Recording& r, Values& v) {
     if (j.contains("endSave") && !j["endSave"].is_null() && !j["endSave"].is_string()) {
       return v.Fail("\"endSave\" must be the save file's text or null");
     }
-    if (j.contains("endSave") && j["endSave"].is_string()) r.endSave = j["endSave"].get<std::string>();
+    r.endSaveKept = j.contains("endSave");
+    if (r.endSaveKept && j["endSave"].is_string()) r.endSave = j["endSave"].get<std::string>();
     const auto length = v.Integer(j["frames"], "\"frames\"", 0, std::numeric_limits<int>::max());
     if (!length) return false;
     if (!r.frames.empty() && r.frames.rbegin()->first >= std::uint64_t(*length)) {

@@ -67,7 +67,8 @@ struct Recording {
   RecordedScreen screen;
   std::map<std::uint64_t, RecordedFrame> frames;  // only the frames with something in them
   std::optional<std::uint64_t> length;            // frames run, when the run ended well
-  std::optional<std::string> endSave;             // the save file's text as it ended, if any
+  bool endSaveKept = false;                       // the last line says how the save file ended:
+  std::optional<std::string> endSave;             // its text then, if there was one
 
   /// Reads a recording; nothing, with the reason (naming the file and line) in `error`, when the
   /// file is missing, damaged, of another format or of another version of the game.

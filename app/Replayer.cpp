@@ -72,7 +72,7 @@ std::optional<double> Replayer::BeforeFrame(std::uint64_t frame, engine::World& 
 }
 
 bool Replayer::Ended(std::uint64_t frames) const {
-  if (!recording_.length || *recording_.length != frames) return true;
+  if (!recording_.length || *recording_.length != frames || !recording_.endSaveKept) return true;
   if (Recorder::SaveText() == recording_.endSave) {
     engine::Log::Info("merge3d: the replay ended with the recorded run's save file");
     return true;

@@ -70,6 +70,7 @@ TEST(Recording, WhatIsWrittenReadsBackTheSame) {
   EXPECT_EQ(read->screen.height, 1920);
   EXPECT_EQ(read->screen.dpi, 401.5f);
   EXPECT_EQ(read->length, 30u);
+  EXPECT_TRUE(read->endSaveKept);
   EXPECT_EQ(read->endSave, "{\"SaveData100\": {\"value\": {\"level\": 4}}}\n");
   ASSERT_EQ(read->frames.size(), 2u);
   const app::RecordedFrame& first = read->frames.at(0);
