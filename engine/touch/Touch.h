@@ -17,8 +17,8 @@
 // question is asked of this frame's layout. A touch's selection comes before its taps, and a tap
 // is reported while its selectable is still selected; a touch shorter than a frame runs all the
 // steps in one frame. A finger selects at most one selectable, and a selectable is selected by at
-// most one finger. A selectable that is
-// disabled or destroyed while selected loses its selection quietly: no onDeselected is sent to it.
+// most one finger. A selectable that is disabled or destroyed while selected loses its selection
+// quietly: no onDeselected is sent to it.
 // Every callback runs on the main thread in the Input stage, never inside a physics step.
 #pragma once
 
