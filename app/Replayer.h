@@ -42,8 +42,8 @@ class Replayer {
   /// Before frame `frame` (counted from 0): see above.
   std::optional<double> BeforeFrame(std::uint64_t frame, engine::World& world);
   /// After the game has saved at quit, `frames` frames in: whether the save file is the one the
-  /// run ended with (true when the recording cannot tell: cut short, replayed to another length, or a last line that
-  /// does not say).
+  /// run ended with (true when the recording cannot tell: cut short, replayed to another length,
+  /// or a last line that does not say).
   bool Ended(std::uint64_t frames) const;
 
  private:
