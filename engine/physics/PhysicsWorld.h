@@ -8,6 +8,8 @@
 //      a static collider moves); pending MovePosition / MoveRotation are applied the same way;
 //   2. Bullet steps once;
 //   3. every awake dynamic body writes its pose into its object's transform.
+// A body falls asleep, together with every body it touches, once all of them have stayed slower
+// than about 1 m/s and 1.5 rad/s, and within 5 cm and 10 degrees of one pose, for half a second.
 // Collisions between layers follow a 32 x 32 matrix (all pairs collide at first). Rigid bodies
 // and colliders register with it when enabled and leave when disabled or destroyed. Main thread
 // only; queries may be called from any callback, but not from inside the step.

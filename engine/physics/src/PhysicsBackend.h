@@ -27,15 +27,16 @@ namespace detail {
 /// One Bullet collision object: a rigid body with its colliders, or a static or trigger collider
 /// of its own.
 struct PhysicsBody {
-  RigidBody* rigidBody = nullptr;   // null: the object of one static or trigger collider
-  Collider* own = nullptr;          // that collider, for a body of one collider
-  SceneObject* object = nullptr;    // whose transform this follows or drives
-  std::vector<Collider*> solids;    // the parts of a rigid body's shape
+  RigidBody* rigidBody = nullptr;    // null: the object of one static or trigger collider
+  Collider* own = nullptr;           // that collider, for a body of one collider
+  SceneObject* object = nullptr;     // whose transform this follows or drives
+  std::vector<Collider*> solids;     // the parts of a rigid body's shape
   std::vector<Collider*> followers;  // colliders of their own (triggers, floors) that follow the rigid body
-  std::vector<Collider*> parts;     // the colliders in the shape, in the compound's child order
+  std::vector<Collider*> parts;      // the colliders in the shape, in the compound's child order
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
-  std::unique_ptr<btSphereShape> placeholder;  // for a body with no solid collider
+  std::unique_ptr<btSphereShape> placeholder;         // for a body with no solid collider
+  btTransform restPose = btTransform::getIdentity();  // where the body was when it last moved on
   glm::vec3 lastPosition{0.0f};
   glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 movePosition{0.0f};
@@ -98,6 +99,8 @@ struct PhysicsWorld::Impl {
   // The step.
   void SyncFromTransforms();
   void WriteBack();
+  /// Restarts the rest clock of every awake body that has slid or turned far since it last did.
+  void TrackRest();
 
   /// The nearest registered rigid body on the collider's object or above, but `skip`.
   static RigidBody* FindBodyFor(const Collider& collider, const RigidBody* skip);

@@ -14,6 +14,12 @@ using detail::PhysicsBody;
 namespace {
 // How long a body must stay below its sleep thresholds before it sleeps (Bullet's default is 2 s).
 constexpr float kDeactivationSeconds = 0.5f;
+// The sleep thresholds (PhysicsMembership) are loose, so that kicks inside a settled pile do not
+// keep it awake; on their own they would also let a body sleep while it tips over from an edge
+// or slides on slowly. A body that has turned or slid this far since its rest clock last started
+// starts it again.
+constexpr float kRestTurn = 0.17f;      // radians (10 degrees)
+constexpr float kRestDistance = 0.05f;  // metres
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>(*this)) {
@@ -76,6 +82,7 @@ void PhysicsWorld::StepOnce() {
   gDeactivationTime = kDeactivationSeconds;
   const float dt = impl_->FixedDelta();
   impl_->dynamics.stepSimulation(dt, 1, dt);
+  impl_->TrackRest();
   impl_->WriteBack();
   stepping_ = false;
 }
@@ -152,6 +159,22 @@ void PhysicsWorld::Impl::SetPoseFromTransform(PhysicsBody& b, bool sweep) {
     body.activate(true);
   } else if (b.inWorld) {
     dynamics.updateSingleAabb(&body);
+  }
+}
+
+void PhysicsWorld::Impl::TrackRest() {
+  for (auto& owned : bodies) {
+    PhysicsBody& b = *owned;
+    if (!b.IsDynamic() || !b.body->isActive()) continue;
+    btRigidBody& body = *b.body;
+    const btTransform& pose = body.getWorldTransform();
+    // Bullet restarts the clock itself whenever a body is faster than the thresholds.
+    if (body.getDeactivationTime() == 0.0f ||
+        (pose.getOrigin() - b.restPose.getOrigin()).length2() > kRestDistance * kRestDistance ||
+        pose.getRotation().angleShortestPath(b.restPose.getRotation()) > kRestTurn) {
+      b.restPose = pose;
+      body.setDeactivationTime(0.0f);
+    }
   }
 }
 

@@ -2,6 +2,11 @@
 // meet the top face inside the box only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <glm/gtc/quaternion.hpp>
+#include <random>
+#include <vector>
+
 #include "engine/mesh/Mesh.h"
 #include "engine/physics/FloorCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -76,6 +81,46 @@ TEST_F(FloorColliders, ThingsComeToRestOnTheTopFaceAndSleep) {
     engine.Step();
   }
   EXPECT_TRUE(engine.Errors().empty());
+}
+
+TEST_F(FloorColliders, BoxesAndHullsDroppedAtRandomTurnsLieFlatOnTheTopFace) {
+  // A box-shaped mesh that is not a procedural box becomes a hull of its eight corners.
+  std::vector<engine::MeshVertex> corners;
+  for (int i = 0; i < 8; ++i)
+    corners.push_back({{i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f}});
+  auto crate = std::make_shared<engine::Mesh>();
+  crate->SetGeometry(std::move(corners), {0, 1, 2});
+  const glm::vec3 half(0.35f, 0.25f, 0.3f);
+  engine::SceneObject* floor = engine.Create("Floor");
+  floor->GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
+  floor->AddComponent<engine::FloorCollider>()->SetSize({40.0f, 1.0f, 40.0f});
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> turn(0.0f, 6.283f);
+  std::vector<engine::RigidBody*> bodies;
+  for (int i = 0; i < 40; ++i) {
+    engine::SceneObject* item = engine.Create("Item");
+    item->SetActive(false);
+    item->GetTransform().SetPosition({(i % 8) * 2.0f - 7.0f, 1.0f + (i % 3) * 0.5f, (i / 8) * 2.0f - 4.0f});
+    item->GetTransform().SetRotation(glm::quat(glm::vec3(turn(random), turn(random), turn(random))));
+    item->GetTransform().SetLocalScale(half * 2.0f);
+    auto* collider = item->AddComponent<engine::MeshCollider>();
+    collider->SetMesh(i % 2 ? crate : engine::Mesh::MakeShape(engine::MeshShape::Box));
+    bodies.push_back(item->AddComponent<engine::RigidBody>());
+    item->SetActive(true);
+    EXPECT_EQ(collider->BuiltShape(),
+              i % 2 ? engine::MeshColliderShape::Hull : engine::MeshColliderShape::Box);
+  }
+  engine.StepSeconds(4.0);
+  for (engine::RigidBody* body : bodies) {
+    // The lowest corner of the turned box, from how far each of its axes reaches down.
+    const glm::mat3 axes = glm::mat3_cast(body->Rotation());
+    const float reach =
+        std::abs(axes[0].y) * half.x + std::abs(axes[1].y) * half.y + std::abs(axes[2].y) * half.z;
+    EXPECT_NEAR(body->Position().y - reach, 0.0f, 0.005f);
+    EXPECT_GT(std::max({std::abs(axes[0].y), std::abs(axes[1].y), std::abs(axes[2].y)}), 0.999f)
+        << "on a face, not asleep on an edge";
+    EXPECT_TRUE(body->IsSleeping());
+  }
 }
 
 TEST_F(FloorColliders, AThingBesideTheFloorFallsPastIt) {
