@@ -2,7 +2,7 @@
 // It uses its own `mesh`, or when that is empty the mesh of the first MeshSource on its object (a
 // mesh renderer, say).
 //
-// A procedural mesh that is a box, a rounded box, a sphere, a capsule or a cylinder (and scaled so
+// A procedural mesh that is a box, a rounded box, a sphere, a capsule, a cylinder or a cone (and scaled so
 // that it stays one) becomes that Bullet primitive, which is exact and the cheapest to collide.
 // Any other mesh becomes the convex hull of its vertices, simplified to at most about 42 corners,
 // with Bullet's standard margin of 4 cm (less on thin shapes) taken inside the hull, so the surface
@@ -23,7 +23,7 @@
 namespace engine {
 
 /// What a mesh collider was built as.
-enum class MeshColliderShape { None, Hull, Box, Sphere, Capsule, Cylinder };
+enum class MeshColliderShape { None, Hull, Box, Sphere, Capsule, Cylinder, Cone };
 
 class MeshCollider final : public Collider {
   M3D_TYPE(MeshCollider, Collider)

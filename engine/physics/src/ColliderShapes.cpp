@@ -18,6 +18,7 @@ namespace {
 constexpr float kMinSize = 0.0001f;
 constexpr float kMaxSize = 1.0e6f;
 constexpr float kStandardMargin = 0.04f;  // Bullet's own
+constexpr float kConeMargin = 0.005f;
 
 float Measure(float v) { return std::clamp(v, kMinSize, kMaxSize); }
 glm::vec3 Measure(glm::vec3 v) { return {Measure(v.x), Measure(v.y), Measure(v.z)}; }
@@ -37,7 +38,7 @@ std::shared_ptr<btCollisionShape> MakeBox(glm::vec3 half, float margin) {
 bool Near(float a, float b) { return std::abs(a - b) <= 1e-4f * std::max(std::abs(a), std::abs(b)); }
 
 // The primitive that is the shape of a procedural mesh at this scale, or null where the mesh's
-// shape has none (a cone, a torus, a plane) or the scale bends it out of that primitive.
+// shape has none (a torus, a plane) or the scale bends it out of that primitive.
 std::shared_ptr<btCollisionShape> PrimitiveOf(const Mesh& mesh, glm::vec3 scale, MeshColliderShape& kind) {
   const glm::vec3 s = glm::abs(scale);
   switch (mesh.shape) {
@@ -71,6 +72,14 @@ std::shared_ptr<btCollisionShape> PrimitiveOf(const Mesh& mesh, glm::vec3 scale,
       auto shape = std::make_shared<btCylinderShape>(ToBt(half));
       shape->setMargin(InsideMargin(half, kStandardMargin));
       kind = MeshColliderShape::Cylinder;
+      return shape;
+    }
+    case MeshShape::Cone: {
+      if (!Near(s.x, s.z)) return nullptr;
+      // Bullet keeps a cone's margin outside its measures; a thin one keeps the surface on the mesh.
+      auto shape = std::make_shared<btConeShape>(Measure(mesh.radius * s.x), Measure(mesh.height * s.y));
+      shape->setMargin(kConeMargin);
+      kind = MeshColliderShape::Cone;
       return shape;
     }
     default:

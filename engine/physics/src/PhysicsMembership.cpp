@@ -38,7 +38,7 @@ RigidBody* PhysicsWorld::Impl::FindBodyFor(const Collider& collider, const Rigid
 namespace {
 constexpr float kFriction = 0.6f;
 // Round shapes would roll on for ever on Bullet's defaults; rolling and spinning friction (the
-// lever arm of the resistance, in metres) lets balls, capsules and cylinders come to rest. Other
+// lever arm of the resistance, in metres) lets balls, capsules, cylinders and cones come to rest. Other
 // shapes stop by themselves, and the extra contact rows would only slow the solver down.
 constexpr float kRollingFriction = 0.05f;
 // A body falls asleep once it has moved slower than these for the world's deactivation time.
@@ -52,6 +52,7 @@ bool IsRound(const btCollisionShape& shape) {
     case SPHERE_SHAPE_PROXYTYPE:
     case CAPSULE_SHAPE_PROXYTYPE:
     case CYLINDER_SHAPE_PROXYTYPE:
+    case CONE_SHAPE_PROXYTYPE:
       return true;
     default:
       return false;

@@ -133,7 +133,8 @@ TEST_F(Colliders, AMeshColliderOnAProceduralShapeIsThatPrimitiveAndReachesAsFarA
       {"squashed sphere", engine::MeshShape::Sphere, {1, 0.5f, 1}, engine::MeshColliderShape::Hull, 0.25f},
       {"capsule", engine::MeshShape::Capsule, {1, 1, 1}, engine::MeshColliderShape::Capsule, 0.5f},
       {"cylinder", engine::MeshShape::Cylinder, {1, 3, 1}, engine::MeshColliderShape::Cylinder, 1.5f},
-      {"cone", engine::MeshShape::Cone, {1, 1, 1}, engine::MeshColliderShape::Hull, 0.5f},
+      {"cone", engine::MeshShape::Cone, {1, 1, 1}, engine::MeshColliderShape::Cone, 0.5f},
+      {"stretched cone", engine::MeshShape::Cone, {2, 1, 1}, engine::MeshColliderShape::Hull, 0.5f},
       {"torus", engine::MeshShape::Torus, {1, 1, 1}, engine::MeshColliderShape::Hull, 0.15f},
   };
   for (const Case& c : cases) {

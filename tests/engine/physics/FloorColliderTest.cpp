@@ -60,6 +60,7 @@ TEST_F(FloorColliders, ThingsComeToRestOnTheTopFaceAndSleep) {
       {"rounded box", engine::MeshShape::RoundedBox, {0.7f, 0.7f, 0.7f}, 0.35f},
       {"sphere", engine::MeshShape::Sphere, {0.7f, 0.7f, 0.7f}, 0.35f},
       {"cylinder", engine::MeshShape::Cylinder, {0.6f, 0.5f, 0.6f}, 0.25f},
+      {"cone", engine::MeshShape::Cone, {0.6f, 0.6f, 0.6f}, 0.3f},
       {"squashed sphere (hull)", engine::MeshShape::Sphere, {1.0f, 0.4f, 1.0f}, 0.2f, true},
       {"torus (hull with a flat ring of points)", engine::MeshShape::Torus, {1.0f, 1.0f, 1.0f}, 0.15f, true},
   };
