@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiTypes.h"
 #include "game/blink/BlinkFxColor.h"
+#include "game/blink/BlinkFxController.h"
 #include "game/blink/BlinkFxUi.h"
 #include "game/blink/BlinkTypes.h"
 
@@ -114,6 +115,36 @@ TEST_F(BlinkBinding, ARendererBlinkBoundWithADurationLastsThatLong) {
   engine.StepSeconds(0.3);
   EXPECT_EQ(crate->GetMaterial()->color, red);
   EXPECT_FALSE(blink->Active());
+}
+
+TEST_F(BlinkBinding, AControllerToldInDataKeepsOneBlinkRunning) {
+  const glm::vec4 red{0.86f, 0.18f, 0.16f, 1};
+  // Each button triggers its blink and tells the controller about it, the blink as a constant.
+  auto roots = engine.LoadSceneJson(R"({"objects": [
+      {"id": 1, "name": "Crate", "components": [{"type": "MeshRenderer", "materials": ["materials/red.json"]}]},
+      {"id": 2, "name": "Barrel", "components": [{"type": "MeshRenderer", "materials": ["materials/red.json"]}]},
+      {"id": 3, "name": "Blinks", "components": [
+          {"type": "BlinkFxColor", "id": 31, "target": {"ref": 1}, "color": [1, 1, 1, 1], "duration": 1},
+          {"type": "BlinkFxColor", "id": 32, "target": {"ref": 2}, "color": [1, 1, 1, 1], "duration": 1},
+          {"type": "BlinkFxController", "id": 33}]},
+      {"name": "CrateButton", "components": [{"type": "Button", "onClick": [
+          {"target": {"ref": 31}, "method": "Trigger"},
+          {"target": {"ref": 33}, "method": "OnBlinkTriggered", "args": [{"ref": 31}]}]}]},
+      {"name": "BarrelButton", "components": [{"type": "Button", "onClick": [
+          {"target": {"ref": 32}, "method": "Trigger"},
+          {"target": {"ref": 33}, "method": "OnBlinkTriggered", "args": [{"ref": 32}]}]}]}]})");
+  ASSERT_EQ(roots.size(), 5u);
+  ASSERT_TRUE(engine.Errors().empty()) << engine.Errors().front();
+  engine::MeshRenderer* crate = roots[0]->GetComponent<engine::MeshRenderer>();
+  engine::MeshRenderer* barrel = roots[1]->GetComponent<engine::MeshRenderer>();
+  roots[3]->GetComponent<engine::Button>()->onClick.Invoke();
+  engine.StepSeconds(0.2);
+  EXPECT_EQ(crate->GetMaterial()->color, glm::vec4(1));
+  roots[4]->GetComponent<engine::Button>()->onClick.Invoke();
+  EXPECT_EQ(crate->GetMaterial()->color, red) << "the crate's blink stops when the barrel's starts";
+  EXPECT_EQ(barrel->GetMaterial()->color, glm::vec4(1));
+  EXPECT_EQ(roots[2]->GetComponent<BlinkFxController>()->ActiveFx(),
+            roots[2]->GetComponents<BlinkFxColor>()[1]);
 }
 
 struct BadBinding {
