@@ -124,6 +124,7 @@ class SceneObject final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyQueued_ = false;
+  bool deleting_ = false;  // being deleted now: its components are never enabled again
   Transform transform_{*this};
   SceneObject* parent_ = nullptr;
   Scene* scene_ = nullptr;

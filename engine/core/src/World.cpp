@@ -261,7 +261,7 @@ void World::CreateComponent(Component& c) {
 }
 
 void World::EnableComponent(Component& c) {
-  if (c.live_) return;
+  if (c.live_ || c.owner_->deleting_) return;
   CurrentWorldScope current(this);
   c.live_ = true;
   c.enabledInFrame_ = inFrame_ ? clock_.FrameCount() : 0;
@@ -321,7 +321,10 @@ void World::FlushDestroyQueue() {
 void World::DeleteObjectNow(SceneObject& object) {
   CurrentWorldScope current(this);
   Ref<SceneObject> handle(&object);
-  // Disable everything first, then destroy children before their parents.
+  // Disable everything first, then destroy children before their parents. An OnDestroy that
+  // switches a component back on (putting things back as they were) must not register it with a
+  // service again just before it is freed.
+  object.ForEachInHierarchy([](SceneObject& o) { o.deleting_ = true; });
   for (Ref<Component>& ref : ComponentsBelow(object)) {
     if (Component* c = ref.Get()) DisableComponent(*c, true);
   }

@@ -298,6 +298,26 @@ TEST_F(ComponentLifecycle, DestroyingAHierarchyDisablesItAllThenDestroysChildren
   EXPECT_EQ(world.FindObject("Asleep"), nullptr);
 }
 
+// An OnDestroy that puts things back as they were (switching a sibling back on) must not enable a
+// component that is about to be freed: it would register with services and never unregister.
+TEST_F(ComponentLifecycle, AComponentSwitchedBackOnWhileItsObjectIsDeletedStaysOff) {
+  engine::SceneObject& a = *world.CreateObject("A");
+  Recorder& restorer = *a.AddComponent<Recorder>();
+  restorer.tag = "Restorer";
+  Recorder& switched = *a.AddComponent<Recorder>();
+  switched.tag = "Switched";
+  Frame(1);
+  switched.SetEnabled(false);
+  restorer.onDestroy = [&switched](Recorder&) { switched.SetEnabled(true); };
+  CallLog::Muted() = {"OnPhysicsStep", "OnUpdate", "OnLateUpdate"};
+  CallLog::Take();
+
+  a.Destroy();
+  Frame(2);
+  const Lines expected = {"frame 2", "Restorer.OnDisable", "Restorer.OnDestroy", "Switched.OnDestroy"};
+  EXPECT_EQ(CallLog::Take(), expected);
+}
+
 TEST_F(ComponentLifecycle, ObjectMadeAndDestroyedInOneFrameIsNeverStartedOrUpdated) {
   engine::SceneObject& a = AddRecorded("A");
   Frame(1);
