@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -20,6 +21,8 @@ constexpr float kDeactivationSeconds = 0.5f;
 // starts it again.
 constexpr float kRestTurn = 0.17f;      // radians (10 degrees)
 constexpr float kRestDistance = 0.05f;  // metres
+// Two rotations differ by more than kRestTurn when their quaternions' dot product is below this.
+const float kRestTurnCosine = std::cos(kRestTurn * 0.5f);
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>(*this)) {
@@ -171,7 +174,7 @@ void PhysicsWorld::Impl::TrackRest() {
     // Bullet restarts the clock itself whenever a body is faster than the thresholds.
     if (body.getDeactivationTime() == 0.0f ||
         (pose.getOrigin() - b.restPose.getOrigin()).length2() > kRestDistance * kRestDistance ||
-        pose.getRotation().angleShortestPath(b.restPose.getRotation()) > kRestTurn) {
+        std::abs(pose.getRotation().dot(b.restPose.getRotation())) < kRestTurnCosine) {
       b.restPose = pose;
       body.setDeactivationTime(0.0f);
     }
