@@ -188,7 +188,9 @@ struct Renderer::Gpu {
   struct Opaque {
     const Visible* visible;
     MeshRenderer::Draw draw;
-    std::uintptr_t program, mesh;  // sort keys
+    // Sort keys: the serials of the shader, material and mesh (never addresses, which differ
+    // between runs and would put draws that tie in depth in another order in another run).
+    std::uint64_t program, material, mesh;
     std::size_t order;
   };
   struct SeeThrough {
@@ -862,9 +864,9 @@ void Renderer::RenderCamera(Camera& camera) {
           gpu.casters.push_back({r.mesh.get(), draw.range, &v.model});
         }
       }
-      // Depth is depth whatever the order: one instanced draw per mesh part.
+      // Depth is depth whatever the order: one instanced draw per mesh part (by serial, as above).
       std::sort(gpu.casters.begin(), gpu.casters.end(), [](const Gpu::Caster& a, const Gpu::Caster& b) {
-        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.mesh != b.mesh) return a.mesh->Serial() < b.mesh->Serial();
         if (a.range.firstIndex != b.range.firstIndex) return a.range.firstIndex < b.range.firstIndex;
         return a.range.indexCount < b.range.indexCount;
       });
@@ -925,8 +927,9 @@ void Renderer::RenderCamera(Camera& camera) {
       const MeshRenderer::Draw draw = r.DrawAt(i);
       if (!draw.material) continue;
       if (draw.material->blend == BlendMode::Off) {
-        gpu.opaque.push_back({&v, draw, reinterpret_cast<std::uintptr_t>(draw.material->shader.get()),
-                              reinterpret_cast<std::uintptr_t>(r.mesh.get()), gpu.opaque.size()});
+        const Shader* shader = draw.material->shader.get();
+        gpu.opaque.push_back({&v, draw, shader ? shader->Serial() : 0, draw.material->Serial(), r.mesh->Serial(),
+                              gpu.opaque.size()});
       } else {
         const glm::vec4 centre = frame.view * glm::vec4(v.bounds.Center(), 1.0f);
         gpu.seeThrough.push_back(
@@ -936,7 +939,7 @@ void Renderer::RenderCamera(Camera& camera) {
   }
   std::sort(gpu.opaque.begin(), gpu.opaque.end(), [](const Gpu::Opaque& a, const Gpu::Opaque& b) {
     if (a.program != b.program) return a.program < b.program;
-    if (a.draw.material != b.draw.material) return a.draw.material < b.draw.material;
+    if (a.material != b.material) return a.material < b.material;
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
     if (a.draw.range.firstIndex != b.draw.range.firstIndex) return a.draw.range.firstIndex < b.draw.range.firstIndex;
     if (a.visible->renderer->receiveShadows != b.visible->renderer->receiveShadows)

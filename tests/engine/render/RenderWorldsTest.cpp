@@ -1,5 +1,6 @@
 // Two worlds in one process: each renderer's GL context and active render target are its own
-// world's, and a frame's draws are few: one shadow map, one call per mesh and material.
+// world's, and a frame's draws are few: one shadow map, one call per mesh and material; draws
+// follow an order that is the same in every run.
 #include <gtest/gtest.h>
 
 #include "engine/core/Math.h"
@@ -161,6 +162,51 @@ TEST_F(TwoWorlds, SeeThroughDrawsFollowSortingLayersThenOrderThenDistance) {
   nearRed->sortingOrder = 2;
   c = centre();
   EXPECT_GT(c.r, c.b);
+}
+
+// Two opaque boxes in one place tie in depth at every pixel: the one drawn last shows (the depth
+// test passes on equal). Which one that is must not hang on where the heap put their materials,
+// or a run and its replay, or two runs, draw different pictures: the material made later goes
+// later, also when it sits at a lower address (the slot of one freed before).
+TEST_F(TwoWorlds, OpaqueDrawsThatTieInDepthGoInTheOrderTheirMaterialsWereMade) {
+  TestEngine& engine = MakeEngine();
+  drawing = &engine.GetWorld().Service<Renderer>();
+  drawing->AttachContext(window->Api());
+  Assets& assets = engine.GetAssets();
+  const std::shared_ptr<Material> white = assets.Load<Material>("materials/unlitWhite.json");
+  ASSERT_TRUE(white);
+  SceneObject* eye = engine.Create("Camera");
+  eye->GetTransform().SetPosition({0, 0, -5});
+  auto* camera = eye->AddComponent<Camera>();
+  camera->clearColor = {0, 0, 0, 1};
+  camera->targetTexture = std::make_shared<RenderTexture>(16, 16);
+  for (const bool laterAtAFreedPlace : {true, false}) {
+    SCOPED_TRACE(laterAtAFreedPlace ? "the later material where a freed one was" : "one after the other");
+    std::shared_ptr<Material> freed = laterAtAFreedPlace ? white->Clone() : nullptr;
+    std::shared_ptr<Material> first = white->Clone();
+    first->color = {1, 0, 0, 1};
+    freed.reset();
+    std::shared_ptr<Material> later = white->Clone();
+    later->color = {0, 1, 0, 1};
+    SceneObject* boxes[2];
+    // The later material's box is made first, so the order of the renderers does not decide.
+    for (int i = 0; i < 2; ++i) {
+      boxes[i] = engine.Create(i == 0 ? "Later" : "First");
+      auto* r = boxes[i]->AddComponent<MeshRenderer>();
+      r->mesh = assets.Load<Mesh>("meshes/box.json");
+      r->SetSharedMaterial(i == 0 ? later : first);
+    }
+    engine.Step(1);
+    RenderTexture::SetActive(camera->targetTexture);
+    Picture picture(16, 16);
+    EXPECT_TRUE(picture.ReadPixels(0, 0, 16, 16));
+    RenderTexture::SetActive(nullptr);
+    const glm::vec4 c = picture.Pixel(8, 8);
+    EXPECT_GT(c.g, 0.9f) << "the box of the material made later is drawn last";
+    EXPECT_LT(c.r, 0.1f);
+    for (SceneObject* box : boxes) box->Destroy();
+    engine.Step(1);
+  }
 }
 
 }  // namespace
