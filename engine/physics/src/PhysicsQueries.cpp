@@ -147,13 +147,84 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
     const bool otherIsB = a->getCollisionObject() == probe;
     const btCollisionObjectWrapper* other = otherIsB ? b : a;
     // A compound's child comes with its child index.
-    Collider* collider = PhysicsWorld::Impl::ColliderOf(other->getCollisionObject(), otherIsB ? indexB : indexA);
+    Collider* collider =
+        PhysicsWorld::Impl::ColliderOf(other->getCollisionObject(), otherIsB ? indexB : indexA);
     if (!impl.Accepts(collider, mask, triggers)) return 0;
     found = true;
     if (all && std::find(all->begin(), all->end(), collider) == all->end()) all->push_back(collider);
     return 0;
   }
 };
+
+// Passes an object's ray test on to the query's callback, with the hit's fraction of the part of
+// the ray tested turned back into a fraction of the whole ray.
+struct PartOfRay : btCollisionWorld::RayResultCallback {
+  btCollisionWorld::RayResultCallback& whole;
+  btScalar start;  // fraction of the whole ray where the tested part begins
+
+  PartOfRay(btCollisionWorld::RayResultCallback& w, btScalar s) : whole(w), start(s) {
+    m_flags = w.m_flags;
+    m_closestHitFraction = ToPart(w.m_closestHitFraction);
+  }
+  btScalar ToPart(btScalar fraction) const { return (fraction - start) / (1.0f - start); }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+    result.m_hitFraction = start + result.m_hitFraction * (1.0f - start);
+    m_collisionObject = result.m_collisionObject;
+    m_closestHitFraction = ToPart(whole.addSingleResult(result, normalInWorldSpace));
+    return m_closestHitFraction;
+  }
+};
+
+// Bullet's exact ray test against a convex shape walks in from the ray's start, and pays for
+// every metre of the way: a ray from the camera cost six times the default test per shape. Each
+// object here is tested from where the ray enters its bounds, and not at all when that lies
+// beyond the nearest hit so far.
+struct BoundedRayTest : btBroadphaseRayCallback {
+  btVector3 from, to;
+  btCollisionWorld::RayResultCallback& result;
+
+  BoundedRayTest(const btVector3& f, const btVector3& t, btCollisionWorld::RayResultCallback& r)
+      : from(f), to(t), result(r) {
+    btVector3 direction = to - from;
+    direction.normalize();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = direction[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / direction[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+    }
+    m_lambda_max = direction.dot(to - from);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (result.m_closestHitFraction == 0.0f) return false;
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!result.needsCollision(object->getBroadphaseHandle())) return true;
+    // Where the ray enters the object's bounds, as a fraction of the ray (0 when it starts inside).
+    btVector3 low, high;
+    object->getCollisionShape()->getAabb(object->getWorldTransform(), low, high);
+    const btVector3 delta = to - from;
+    btScalar enter = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+      if (delta[i] == 0.0f) continue;
+      const btScalar a = (low[i] - from[i]) / delta[i], b = (high[i] - from[i]) / delta[i];
+      enter = std::max(enter, std::min(a, b));
+    }
+    // Step back a little, so the test starts outside the shape's surface.
+    const btScalar start = std::max(0.0f, enter - 0.01f / delta.length());
+    if (start >= result.m_closestHitFraction) return true;
+    PartOfRay part(result, start);
+    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from.lerp(to, start)),
+                                    btTransform(btQuaternion::getIdentity(), to), object,
+                                    object->getCollisionShape(), object->getWorldTransform(), part);
+    return true;
+  }
+};
+
+void RayTest(PhysicsWorld::Impl& impl, const btVector3& from, const btVector3& to,
+             btCollisionWorld::RayResultCallback& result) {
+  BoundedRayTest test(from, to, result);
+  impl.dynamics.getBroadphase()->rayTest(from, to, test);
+}
 
 bool RayFromTo(const Ray& ray, float maxDistance, btVector3& from, btVector3& to, float& length) {
   const float directionLength = glm::length(ray.direction);
@@ -204,7 +275,7 @@ bool PhysicsWorld::RayCast(const Ray& ray, RayHit& out, float maxDistance, Layer
   std::vector<RayHit>& hits = impl_->scratchHits;
   hits.clear();
   RayCollector collector(*impl_, mask, triggers, true, from, to, length, hits);
-  impl_->dynamics.rayTest(from, to, collector);
+  RayTest(*impl_, from, to, collector);
   if (hits.empty()) return false;
   out = hits.front();
   return true;
@@ -218,7 +289,7 @@ std::vector<RayHit> PhysicsWorld::RayCastAll(const Ray& ray, float maxDistance, 
   if (!RayFromTo(ray, maxDistance, from, to, length)) return hits;
   impl_->SyncFromTransforms();
   RayCollector collector(*impl_, mask, triggers, false, from, to, length, hits);
-  impl_->dynamics.rayTest(from, to, collector);
+  RayTest(*impl_, from, to, collector);
   SortByDistance(hits);
   return hits;
 }
@@ -232,7 +303,7 @@ int PhysicsWorld::RayCastInto(const Ray& ray, std::span<RayHit> results, float m
   std::vector<RayHit>& hits = impl_->scratchHits;
   hits.clear();
   RayCollector collector(*impl_, mask, triggers, false, from, to, length, hits);
-  impl_->dynamics.rayTest(from, to, collector);
+  RayTest(*impl_, from, to, collector);
   SortByDistance(hits);
   return CopyInto(hits, results);
 }
