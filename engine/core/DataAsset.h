@@ -4,8 +4,9 @@
 // references to one path are the same object); it lives while something holds it and the asset
 // cache keeps every loaded asset until the cache is cleared. OnLoad() runs once, after its fields
 // are read and before anyone receives it. Each data asset also has a serial, the order in which
-// data assets were made: it is never reused (an id's slot is) and, unlike an address, is the same
-// in every run of the same program, so work ordered by it goes the same way in every run.
+// data assets were made: it is never reused (an id's slot is) and, unlike an address, it is the
+// same in two runs that make the same assets in the same order (a run and its replay), so work
+// ordered by it goes the same way in both.
 #pragma once
 
 #include <cstdint>
