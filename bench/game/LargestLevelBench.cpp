@@ -15,6 +15,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
+#include "engine/testing/OffscreenGl.h"
 #include "engine/testing/TempFolder.h"
 #include "engine/testing/TestEngine.h"
 #include "game/level/Level.h"
@@ -104,16 +105,9 @@ void BM_LargestLevelFrameHeadless(benchmark::State& state) {
 
 // A drawn frame at 1080 x 1920, the GPU's work included.
 void BM_LargestLevelFrameDrawn(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  engine::Platform::UseOffscreenVideo();
+  auto window = engine::testing::OpenOffscreenGl(engine::GlApi::DesktopCore33, 1080, 1920);
   engine::TempFolder data;
   Game game(data);
-  engine::WindowSettings settings;
-  settings.hidden = true;
-  settings.vsync = false;
-  settings.width = 1080;
-  settings.height = 1920;
-  auto window = engine::Window::Open(settings);
   if (!window) {
     state.SkipWithError("no GL context on the off-screen driver");
     return;

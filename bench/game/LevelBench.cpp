@@ -24,6 +24,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
+#include "engine/testing/OffscreenGl.h"
 #include "engine/testing/TempFolder.h"
 #include "engine/testing/TestEngine.h"
 #include "engine/touch/TouchTypes.h"
@@ -138,15 +139,8 @@ void BM_HeadlessFrame(benchmark::State& state) {
 
 // A drawn frame at 1080 x 1920 on the off-screen GL context, to the window's own surface.
 void BM_DrawnFrame(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  engine::Platform::UseOffscreenVideo();
   FrameScene scene;
-  engine::WindowSettings settings;
-  settings.hidden = true;
-  settings.vsync = false;
-  settings.width = 1080;
-  settings.height = 1920;
-  auto window = engine::Window::Open(settings);
+  auto window = engine::testing::OpenOffscreenGl(engine::GlApi::DesktopCore33, 1080, 1920);
   if (!window) {
     state.SkipWithError("no GL context on the off-screen driver");
     return;

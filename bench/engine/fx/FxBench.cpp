@@ -19,6 +19,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
+#include "engine/testing/OffscreenGl.h"
 
 namespace {
 
@@ -89,12 +90,7 @@ void BM_Simulate10kWithCollisions(benchmark::State& state) {
 BENCHMARK(BM_Simulate10kWithCollisions)->Unit(benchmark::kMillisecond);
 
 void BM_SimulateAndDraw10kOffscreen(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  engine::Platform::UseOffscreenVideo();
-  engine::WindowSettings settings;
-  settings.hidden = true;
-  settings.vsync = false;
-  std::unique_ptr<engine::Window> window = engine::Window::Open(settings);
+  std::unique_ptr<engine::Window> window = engine::testing::OpenOffscreenGl();
   if (!window) {
     state.SkipWithError("no GL context on SDL's off-screen driver");
     return;

@@ -12,19 +12,15 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
+#include "engine/testing/OffscreenGl.h"
 #include "engine/testing/TestEngine.h"
 
 namespace {
 
 void SandboxFrame(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  engine::Platform::UseOffscreenVideo();
   engine::RegisterRenderTypes();
   engine::TestEngine engine;
-  engine::WindowSettings settings;
-  settings.hidden = true;
-  settings.vsync = false;
-  auto window = engine::Window::Open(settings);
+  auto window = engine::testing::OpenOffscreenGl();
   if (!window) {
     state.SkipWithError("no GL context on the off-screen driver");
     return;

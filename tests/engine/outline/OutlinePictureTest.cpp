@@ -16,7 +16,7 @@
 #include "engine/render/Picture.h"
 #include "engine/render/Renderer.h"
 #include "engine/testing/TestEngine.h"
-#include "tests/engine/render/OffscreenGl.h"
+#include "engine/testing/OffscreenGl.h"
 #include "tests/engine/render/ShaderCompileCheck.h"
 
 namespace engine {

@@ -20,7 +20,7 @@
 #include "engine/testing/TempFolder.h"
 #include "engine/testing/TestEngine.h"
 #include "tests/engine/mesh/GltfFiles.h"
-#include "tests/engine/render/OffscreenGl.h"
+#include "engine/testing/OffscreenGl.h"
 
 namespace engine {
 namespace {

@@ -13,7 +13,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
 #include "engine/testing/TestEngine.h"
-#include "tests/engine/render/OffscreenGl.h"
+#include "engine/testing/OffscreenGl.h"
 
 namespace engine {
 namespace {

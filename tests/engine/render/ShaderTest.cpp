@@ -6,7 +6,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/testing/TestEngine.h"
-#include "tests/engine/render/OffscreenGl.h"
+#include "engine/testing/OffscreenGl.h"
 #include "tests/engine/render/ShaderCompileCheck.h"
 
 namespace engine {

@@ -8,7 +8,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/ui/Text.h"
-#include "tests/engine/render/OffscreenGl.h"
+#include "engine/testing/OffscreenGl.h"
 #include "tests/engine/ui/UiScene.h"
 #include "tests/engine/render/ShaderCompileCheck.h"
 

@@ -19,7 +19,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "game/items/ItemComplex.h"
-#include "tests/engine/render/OffscreenGl.h"
+#include "engine/testing/OffscreenGl.h"
 #include "tests/game/items/ItemTestWorld.h"
 
 namespace {

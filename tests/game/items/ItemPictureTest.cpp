@@ -3,7 +3,7 @@
 
 #include "engine/render/Picture.h"
 #include "engine/render/Renderer.h"
-#include "tests/engine/render/OffscreenGl.h"
+#include "engine/testing/OffscreenGl.h"
 #include "tests/game/items/ItemTestWorld.h"
 
 namespace {

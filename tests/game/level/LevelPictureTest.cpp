@@ -14,6 +14,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Picture.h"
 #include "engine/render/Renderer.h"
+#include "engine/testing/OffscreenGl.h"
 #include "game/board/Board.h"
 #include "game/board/BoardCamera.h"
 #include "tests/game/level/LevelTestWorld.h"
@@ -57,14 +58,7 @@ class LevelPicture : public leveltest::LevelWorld, public ::testing::WithParamIn
 TEST_P(LevelPicture, TheFirstFrameShowsEveryItemBelowTheBandOnABoardThatFillsTheWidth) {
   const PictureCase c = GetParam();
   {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    engine::Platform::UseOffscreenVideo();
-    engine::WindowSettings settings;
-    settings.width = c.width;
-    settings.height = c.height;
-    settings.hidden = true;
-    settings.vsync = false;
-    auto window = engine::Window::Open(settings);
+    auto window = engine::testing::OpenOffscreenGl(engine::GlApi::DesktopCore33, c.width, c.height);
     if (!window) GTEST_SKIP() << "no GL context could be made on SDL's off-screen driver (see the log)";
     engine::Screen::SetSize(c.width, c.height);
     engine::Renderer& renderer = engine.GetWorld().Service<engine::Renderer>();

@@ -9,7 +9,7 @@
 #include "engine/render/Picture.h"
 #include "engine/render/Renderer.h"
 #include "game/panels/GameDonePanel.h"
-#include "tests/engine/render/OffscreenGl.h"
+#include "engine/testing/OffscreenGl.h"
 #include "tests/game/level/LevelTestWorld.h"
 #include "tests/game/panels/PlayThrough.h"
 

@@ -5,7 +5,7 @@
 #include "engine/render/Picture.h"
 #include "engine/render/Renderer.h"
 #include "game/panels/IngamePanel.h"
-#include "tests/engine/render/OffscreenGl.h"
+#include "engine/testing/OffscreenGl.h"
 #include "tests/game/panels/PanelWorld.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "game/panels/SettingsButton.h"
 #include "game/panels/SettingsPanel.h"
 #include "game/save/SaveGameManager.h"
-#include "tests/engine/render/OffscreenGl.h"
+#include "engine/testing/OffscreenGl.h"
 #include "tests/game/panels/PanelWorld.h"
 #include "tests/game/panels/PlayThrough.h"
 

@@ -9,7 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/testing/TestEngine.h"
 #include "game/registry/GameTypes.h"
-#include "tests/engine/render/OffscreenGl.h"
+#include "engine/testing/OffscreenGl.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "engine/testing/TempFolder.h"
 #include "engine/testing/TestEngine.h"
 #include "game/registry/GameTypes.h"
-#include "tests/engine/render/OffscreenGl.h"
+#include "engine/testing/OffscreenGl.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "engine/testing/TempFolder.h"
 #include "engine/testing/TestEngine.h"
 #include "game/tools/Screenshot.h"
-#include "tests/engine/render/OffscreenGl.h"
+#include "engine/testing/OffscreenGl.h"
 
 namespace {
 
