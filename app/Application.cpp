@@ -12,6 +12,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/StartupHooks.h"
 #include "engine/core/World.h"
 #include "engine/input/InputState.h"
@@ -106,6 +107,10 @@ bool Application::Boot() {
                    options_.headless ? "" : "; without a display, run with --headless");
       return false;
     }
+  } else {
+    // No window tells the screen its size: the run lays out, frames and touches as a picture of
+    // --size would.
+    engine::Screen::SetSize(options_.width, options_.height);
   }
 
   // Start-up, in order: the libraries' start-up hooks (the central bus), the classes that files

@@ -2,7 +2,8 @@
 //
 // Three ways to run, chosen by the command line:
 //   window      a visible portrait window on the real clock, until it is closed (or --frames);
-//   headless    no window and the null renderer, on the fixed-step clock, for --frames frames;
+//   headless    no window and the null renderer, on the fixed-step clock, for --frames frames,
+//               on a screen of --size (camera, UI and the bot's touches as in a picture of it);
 //   picture     headless with --screenshot: a hidden window on SDL's off-screen driver gives a real
 //               GL context, the frames are drawn, and the last one is written as a PNG.
 // Two developer's runs do their work and exit: --check-levels proves every level can end,

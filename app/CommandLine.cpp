@@ -19,7 +19,7 @@ std::string Usage() {
          "  --assets DIR      the assets folder (default: the one beside the program)\n"
          "  --seed N          seed of the global random generator\n"
          "  --screenshot FILE write a PNG of the last frame to FILE (headless: drawn off-screen)\n"
-         "  --size WxH        window or picture size in pixels (default: 540x960)\n"
+         "  --size WxH        screen size in pixels: the window, the picture or a headless run's (default: 540x960)\n"
          "  --merge tap|drag  how items are merged in this run (default: the player's setting, else the tuning value)\n"
          "  --autoplay        a bot plays: it taps pairs that merge and the next button\n"
          "  --save-dir DIR    keep the save file and screenshots in DIR (default: the user's data folder)\n"
