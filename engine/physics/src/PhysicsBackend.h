@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/src/ConvexPairContact.h"
 #include "engine/physics/src/FloorContact.h"
 #include "engine/physics/src/HullCache.h"
 
@@ -62,7 +63,8 @@ struct PhysicsWorld::Impl {
   ~Impl();
 
   PhysicsWorld& owner;
-  detail::FloorContacts floorContacts;  // before the dispatcher, which uses it
+  detail::FloorContacts floorContacts;      // before the dispatcher, which uses them
+  detail::ConvexPairContacts convexPairs;  // likewise
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;

@@ -99,6 +99,7 @@ std::size_t PhysicsWorld::HullsBuilt() const { return impl_->hulls.BuiltCount();
 PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
   dynamics.setGravity(btVector3(0.0f, -9.81f, 0.0f));
   floorContacts.Register(dispatcher);
+  convexPairs.Register(dispatcher, config);
   // Poses are written back from the bodies' own transforms; interpolation is never used.
   dynamics.setSynchronizeAllMotionStates(false);
   std::fill(std::begin(collideMask), std::end(collideMask), 0xffffffffu);
