@@ -13,12 +13,18 @@
 //     lifts it. When the level can end but no pair it may take is in sight, it drags an item that
 //     hides another out of the way, as a player would.
 // An item that is off screen or hidden is never picked while another pair is there to see. The
-// bot knows the game only through what a player sees (items on screen, buttons) and the merge
-// rule. It says when it is stuck: a move that started no merge is logged as a warning, and so is a
-// level in play with no pair to pick for `stallSeconds`.
+// bot aims as a player does, at the picture on the screen: a finger the bot puts down or moves is
+// aimed at the end of a frame, after the cameras have moved, so it lands where the item shows in
+// that frame's picture, which is the camera pose the next frame's touch reads the finger against
+// (aiming from a routine would use the pose of the frame before, and miss an item while the camera
+// blends or shakes). The bot knows the game only through what a player sees (items on screen,
+// buttons) and the merge rule. It says when it is stuck: a move that started no merge is logged as a warning,
+// and so is a level in play with no pair to pick for `stallSeconds`.
 #pragma once
 
+#include <functional>
 #include <glm/vec2.hpp>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -59,8 +65,16 @@ class AutoPlayer : public engine::Component {
   engine::Routine MergeAPair(bool& moved);
   /// Waits `count` frames.
   engine::Routine Frames(int count);
-  /// A quick tap at a screen point, and the frames a player takes before the next tap.
-  engine::Routine TapAt(glm::vec2 at);
+  /// The point a finger is aimed at, filled at the end of the frame it was asked in.
+  using Aimed = std::shared_ptr<std::optional<glm::vec2>>;
+  /// At the end of this frame, once the cameras have moved, asks `aim` for a screen point and,
+  /// when it gives one, hands it to `act`, which schedules the finger's events from the next frame
+  /// on. Await the next frame, then read the point (empty when `aim` gave none or the bot went
+  /// away). Not a routine of its own, so that no routine's co_await holds the two callbacks.
+  Aimed AimAtEndOfFrame(std::function<std::optional<glm::vec2>()> aim, std::function<void(glm::vec2)> act);
+  /// A quick tap on the item where it shows, and the frames a player takes before the next tap;
+  /// `at` is where it tapped, empty when the item was out of sight (nothing was tapped).
+  engine::Routine TapOn(engine::Ref<AItem> item, std::optional<glm::vec2>& at);
   /// Tap mode: selects `a` (tapping off any other selection first), then taps `b`.
   engine::Routine TapBoth(Pick a, Pick b, bool& merged);
   /// Drag mode: drags `a` over `b` and lets go there once `a` hovers over `b`.
@@ -72,8 +86,9 @@ class AutoPlayer : public engine::Component {
   /// Taps the game-done panel's next button when that panel is shown; false otherwise.
   bool TapNextButton();
   /// Where on the screen a player would put a finger to pick the item, or nothing when it is off
-  /// screen, under the top band, or hidden behind something else.
+  /// screen, under the top band, or hidden behind something else (or gone).
   std::optional<glm::vec2> Aim(const AItem& item) const;
+  std::optional<glm::vec2> Aim(const engine::Ref<AItem>& item) const;
 
   float stalledFor_ = 0.0f;
   bool stallReported_ = false;

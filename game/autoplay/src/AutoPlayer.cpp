@@ -1,6 +1,7 @@
 #include "game/autoplay/AutoPlayer.h"
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -136,6 +137,11 @@ std::optional<glm::vec2> AutoPlayer::Aim(const AItem& item) const {
   return std::nullopt;
 }
 
+std::optional<glm::vec2> AutoPlayer::Aim(const engine::Ref<AItem>& item) const {
+  const AItem* target = item.Get();
+  return target ? Aim(*target) : std::nullopt;
+}
+
 engine::Routine AutoPlayer::MergeAPair(bool& moved) {
   moved = false;
   const Level* level = CurrentLevel();
@@ -220,35 +226,57 @@ engine::Routine AutoPlayer::Frames(int count) {
   for (int f = 0; f < count; ++f) co_await engine::NextFrame{};
 }
 
-engine::Routine AutoPlayer::TapAt(glm::vec2 at) {
-  Fingers().At(0, engine::InputEvent::FingerDown(kFingerA, at));
-  Fingers().At(kTapHold, engine::InputEvent::FingerUp(kFingerA, at));
-  co_await StartRoutine(Frames(kTapHold + kBetweenTaps));
+AutoPlayer::Aimed AutoPlayer::AimAtEndOfFrame(std::function<std::optional<glm::vec2>()> aim,
+                                              std::function<void(glm::vec2)> act) {
+  // Routines run before the cameras move in a frame; the next frame's touch reads the finger
+  // against the pose they move to, so the aim waits for the end of this frame.
+  auto aimed = std::make_shared<std::optional<glm::vec2>>();
+  if (engine::World* world = Owner().GetWorld()) {
+    world->AtEndOfFrame(
+        [self = engine::Ref<AutoPlayer>(this), aim = std::move(aim), act = std::move(act), aimed] {
+          // A bot gone or switched off meanwhile puts no finger down that nothing would lift.
+          if (!self || !self->IsActiveAndEnabled()) return;
+          *aimed = aim();
+          if (*aimed) act(**aimed);
+        });
+  }
+  return aimed;
+}
+
+engine::Routine AutoPlayer::TapOn(engine::Ref<AItem> item, std::optional<glm::vec2>& at) {
+  const Aimed aimed = AimAtEndOfFrame([this, item] { return Aim(item); },
+                                      [](glm::vec2 point) {
+                                        Fingers().At(0, engine::InputEvent::FingerDown(kFingerA, point));
+                                        Fingers().At(kTapHold, engine::InputEvent::FingerUp(kFingerA, point));
+                                      });
+  co_await engine::NextFrame{};
+  at = *aimed;
+  if (at) co_await StartRoutine(Frames(kTapHold + kBetweenTaps - 1));
 }
 
 engine::Routine AutoPlayer::TapBoth(Pick a, Pick b, bool& merged) {
   // A selection left over (a tap that missed, say) would join the merge: tap it off first.
+  std::vector<engine::Ref<AItem>> leftOver;
   if (const Level* level = CurrentLevel()) {
-    for (const AItem* item : level->ItemsInPlay()) {
-      if (item == a.item.Get() || !item->IsSelected()) continue;
-      if (std::optional<glm::vec2> at = Aim(*item)) co_await StartRoutine(TapAt(*at));
+    for (AItem* item : level->ItemsInPlay()) {
+      if (item != a.item.Get() && item->IsSelected()) leftOver.emplace_back(item);
     }
+  }
+  std::optional<glm::vec2> at;
+  for (const engine::Ref<AItem>& item : leftOver) {
+    if (item && item->IsSelected()) co_await StartRoutine(TapOn(item, at));
   }
   // Each tap aims again: the pile may have shifted since the pair was chosen.
   const AItem* first = a.item.Get();
-  if (first && !first->IsSelected()) {
-    if (std::optional<glm::vec2> at = Aim(*first)) co_await StartRoutine(TapAt(*at));
-  }
+  if (first && !first->IsSelected()) co_await StartRoutine(TapOn(a.item, at));
   first = a.item.Get();
   if (!first || !first->IsSelected()) {
     engine::Log::Warning("AutoPlayer: the tap on " + lastMove_ + " selected nothing");
     co_return;
   }
-  const AItem* second = b.item.Get();
-  std::optional<glm::vec2> at = second ? Aim(*second) : std::nullopt;
-  if (at) co_await StartRoutine(TapAt(*at));
+  co_await StartRoutine(TapOn(b.item, at));
   first = a.item.Get();
-  second = b.item.Get();
+  const AItem* second = b.item.Get();
   merged = !first || !second || first->IsMerging() || !first->IsInPlay();
   if (!merged) engine::Log::Warning("AutoPlayer: the taps on " + lastMove_ + " started no merge");
 }
@@ -256,27 +284,39 @@ engine::Routine AutoPlayer::TapBoth(Pick a, Pick b, bool& merged) {
 engine::Routine AutoPlayer::Drag(Pick a, Pick b, bool& merged) {
   // A finger goes down on the first item and slides over the second; it lets go once the first
   // hovers over the second (the outline shows it), aiming again as the second may move meanwhile.
-  Fingers().At(0, engine::InputEvent::FingerDown(kFingerA, a.at));
-  co_await StartRoutine(Frames(1));
-  glm::vec2 finger = a.at;
-  glm::vec2 target = b.at;
+  // Both are aimed at as the frame in which the finger goes down shows them.
+  auto target = std::make_shared<glm::vec2>(b.at);
+  const Aimed aimed = AimAtEndOfFrame(
+      [this, first = a.item, second = b.item, target] {
+        if (std::optional<glm::vec2> at = Aim(second)) *target = *at;
+        return Aim(first);
+      },
+      [](glm::vec2 point) { Fingers().At(0, engine::InputEvent::FingerDown(kFingerA, point)); });
+  co_await engine::NextFrame{};
+  const std::optional<glm::vec2> start = *aimed;
+  if (!start) {
+    engine::Log::Warning("AutoPlayer: the drag of " + lastMove_ + " found the first out of sight");
+    co_return;
+  }
+  glm::vec2 finger = *start;
   for (int f = 1; f <= dragFrames; ++f) {
     const float t = static_cast<float>(f) / static_cast<float>(dragFrames);
-    Fingers().At(0, engine::InputEvent::FingerMove(kFingerA, a.at + (target - a.at) * t));
+    Fingers().At(0, engine::InputEvent::FingerMove(kFingerA, *start + (*target - *start) * t));
     co_await StartRoutine(Frames(1));
   }
-  finger = target;
+  finger = *target;
   for (int tries = 0; tries < 3; ++tries) {
     co_await StartRoutine(Frames(kDropHold));
     const AItem* dragged = a.item.Get();
     const AItem* over = dragged ? dragged->DragOver() : nullptr;
     if (!dragged || !b.item.Get() || over == b.item.Get()) break;
     // The item under the finger is another one: follow the second item to where it is now.
-    const AItem* second = b.item.Get();
-    if (std::optional<glm::vec2> at = second->IsInPlay() ? Aim(*second) : std::nullopt) {
-      finger = *at;
-      Fingers().At(0, engine::InputEvent::FingerMove(kFingerA, finger));
-    }
+    if (!b.item->IsInPlay()) continue;
+    const Aimed at = AimAtEndOfFrame(
+        [this, second = b.item] { return Aim(second); },
+        [](glm::vec2 point) { Fingers().At(0, engine::InputEvent::FingerMove(kFingerA, point)); });
+    co_await engine::NextFrame{};
+    if (*at) finger = **at;
   }
   const AItem* dragged = a.item.Get();
   if (dragged && b.item.Get() && dragged->DragOver() != b.item.Get()) {
@@ -328,15 +368,21 @@ engine::Routine AutoPlayer::MoveAside(Pick pick) {
   // spot of the board (a drop on another item may merge, which the plan allows for next time).
   const glm::vec2 to(camera->WorldToScreenPoint(
       board->PointAbove({engine::Random::Range(0.15f, 0.85f), engine::Random::Range(0.15f, 0.85f)}, 0.0f)));
-  const int holdFrames = 20;
-  Fingers().At(0, engine::InputEvent::FingerDown(kFingerA, pick.at));
-  for (int f = 1; f <= dragFrames; ++f) {
-    const float t = static_cast<float>(f) / static_cast<float>(dragFrames);
-    Fingers().At(holdFrames + f, engine::InputEvent::FingerMove(kFingerA, pick.at + (to - pick.at) * t));
-  }
-  const int frames = holdFrames + dragFrames + kDropHold;
-  Fingers().At(frames, engine::InputEvent::FingerUp(kFingerA, to));
-  for (int f = 0; f < frames + 2; ++f) co_await engine::NextFrame{};
+  constexpr int kHoldFrames = 20;
+  const int frames = kHoldFrames + dragFrames + kDropHold;
+  const Aimed at = AimAtEndOfFrame(
+      [this, item = pick.item] { return Aim(item); },
+      [to, steps = dragFrames, frames](glm::vec2 from) {
+        Fingers().At(0, engine::InputEvent::FingerDown(kFingerA, from));
+        for (int f = 1; f <= steps; ++f) {
+          const float t = static_cast<float>(f) / static_cast<float>(steps);
+          Fingers().At(kHoldFrames + f, engine::InputEvent::FingerMove(kFingerA, from + (to - from) * t));
+        }
+        Fingers().At(frames, engine::InputEvent::FingerUp(kFingerA, to));
+      });
+  co_await engine::NextFrame{};
+  if (!*at) co_return;
+  co_await StartRoutine(Frames(frames + 1));
   ++movedAside;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "game/autoplay/AutoPlayer.h"
@@ -22,6 +23,39 @@ std::string PartsHalfOutOfSight() {
                 ItemEntry("Far Wheel", "items/parts/wheel.json", {6.0f, 0.3f, -6.5f}) + "," +
                 ItemEntry("Frame", "items/parts/frame.json", {-0.8f, 0.3f, 0.0f}) + "," +
                 ItemEntry("Near Wheel", "items/parts/wheel.json", {1.0f, 0.3f, 0.5f}));
+}
+
+// A camera that sways sideways from frame to frame, after every update (as a shake or a blend
+// moves one): each frame's picture, and so each touch of the next frame, sees it somewhere else.
+class SwayingCamera : public engine::Component {
+  M3D_TYPE(SwayingCamera, engine::Component)
+
+ public:
+  static void Describe(engine::TypeBuilder<SwayingCamera>&) {}
+  float sway = 0.7f;  // metres either side of where it stood
+
+ protected:
+  void OnLateUpdate() override {
+    if (!centre_) centre_ = GetTransform().Position();
+    right_ = !right_;
+    GetTransform().SetPosition(*centre_ + glm::vec3(right_ ? sway : -sway, 0.0f, 0.0f));
+  }
+
+ private:
+  std::optional<glm::vec3> centre_;
+  bool right_ = false;
+};
+
+// Two pairs on the level tests' bare floor under a camera of the level's own.
+std::string TwoPairsInSight() {
+  const std::string camera = R"({"name": "Main Camera", "position": [0, 8, -6], "rotation": [55, 0, 0],
+    "components": [{"type": "Camera", "main": true, "fieldOfView": 40}, {"type": "FingerSelector"},
+                   {"type": "SwayingCamera"}]})";
+  return leveltest::LevelJson(
+      "[]", camera + "," + ItemEntry("Frame", "items/parts/frame.json", {-1.0f, 0.3f, 0.0f}) + "," +
+                ItemEntry("Wheel", "items/parts/wheel.json", {1.0f, 0.3f, 0.5f}) + "," +
+                ItemEntry("Seat", "items/parts/seat.json", {-1.0f, 0.3f, 1.8f}) + "," +
+                ItemEntry("Other Wheel", "items/parts/wheel.json", {1.0f, 0.3f, -1.5f}));
 }
 
 bool OnScreen(const AItem& item) {
@@ -58,6 +92,29 @@ TEST_F(AutoPlayerMoves, InBothModesTheBotMergesThePairInSightAndNeverReachesOffS
     for (const std::string& w : engine.Log().Texts(engine::LogLevel::Warning))
       said = said || w.rfind("AutoPlayer: no pair to pick in Test Level", 0) == 0;
     EXPECT_TRUE(said);
+    engine::Destroy(bot->Owner());
+    level.Owner().Destroy();
+    engine.Step();
+  }
+}
+
+TEST_F(AutoPlayerMoves, TheBotAimsWithTheCameraPoseThatTheTouchReadsItsFingersAgainst) {
+  engine::TypeRegistry::Register<SwayingCamera>();
+  for (GameplayVars::Merge mode : {GameplayVars::Merge::Tap, GameplayVars::Merge::DragNDrop}) {
+    SCOPED_TRACE(mode == GameplayVars::Merge::Tap ? "tap mode" : "drag mode");
+    ASSERT_TRUE(OverrideMergeMode(engine.GetAssets(), mode));
+    engine.LoadSceneJson(R"({"objects": []})");
+    Level& level = PlaceLevel(TwoPairsInSight());
+    engine.StepSeconds(1.0);
+    for (const char* name : {"Frame", "Wheel", "Seat", "Other Wheel"})
+      ASSERT_TRUE(OnScreen(*FindItem(name))) << name;
+    engine.Log().Clear();
+
+    AutoPlayer* bot = engine.Create("Bot")->AddComponent<AutoPlayer>();
+    engine.StepSeconds(4.0);
+    EXPECT_EQ(bot->failedMoves, 0);
+    EXPECT_GE(bot->merges, 2);
+    for (const std::string& w : engine.Log().Texts(engine::LogLevel::Warning)) ADD_FAILURE() << w;
     engine::Destroy(bot->Owner());
     level.Owner().Destroy();
     engine.Step();
