@@ -49,6 +49,12 @@ struct Game {
     engine::Platform::SetDataFolder(data.Root());
     engine = std::make_unique<engine::TestEngine>();
     level = LargestLevel(*engine, items);
+    // The save is moved on to that level beforehand, as a player who reached it has it, so that
+    // Start (and the timed load) is the game opening there, not 29 saves written on the way.
+    engine->LoadScene("Main");
+    for (int done = 1; done < level; ++done) SaveGameManager::Instance()->OnLevelDone();
+    engine.reset();
+    engine = std::make_unique<engine::TestEngine>();
   }
   ~Game() {
     engine.reset();
@@ -56,7 +62,6 @@ struct Game {
   }
   void Start() {
     engine->LoadScene("Main");
-    for (int done = 1; done < level; ++done) SaveGameManager::Instance()->OnLevelDone();
     engine->Step(1);
   }
   std::unique_ptr<engine::TestEngine> engine;
@@ -67,19 +72,24 @@ struct Game {
 // Load: a fresh engine (cold asset cache): the game scene read, the level's templates and models
 // loaded and the level set up, to the end of its first frame.
 void BM_LargestLevelLoad(benchmark::State& state) {
-  engine::TempFolder data;
   int level = 0, items = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto game = std::make_unique<Game>(data);
-    // The generator's list is read to find the level; drop it so the timed load starts cold.
+    auto data = std::make_unique<engine::TempFolder>();  // a save of its own, at the level
+    auto game = std::make_unique<Game>(*data);
+    // Drop whatever the new engine read when it was made, so that the timed load starts cold.
     game->engine->GetAssets().Clear();
     state.ResumeTiming();
     game->Start();
     state.PauseTiming();
+    if (SaveGameManager::Instance()->Level() != game->level) {
+      state.SkipWithError("the game opened another level than the largest");
+      break;
+    }
     level = game->level;
     items = game->items;
     game.reset();
+    data.reset();
     state.ResumeTiming();
   }
   state.counters["level"] = level;
