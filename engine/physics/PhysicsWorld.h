@@ -8,8 +8,11 @@
 //      a static collider moves); pending MovePosition / MoveRotation are applied the same way;
 //   2. Bullet steps once;
 //   3. every awake dynamic body writes its pose into its object's transform.
-// A body falls asleep, together with every body it touches, once all of them have stayed slower
-// than about 1 m/s and 1.5 rad/s, and within 5 cm and 10 degrees of one pose, for half a second.
+// A body rests once it has stayed slower than 1 m/s and 1.5 rad/s for half a second, moving less
+// than 5 cm and 10 degrees in each half second, and is no faster than 10 cm/s and 20 degrees/s at
+// the end. A resting body falls asleep when the bodies it touches rest too, even while farther
+// parts of its heap still move; it wakes when a body that does not rest touches it or presses on
+// it hard, and when code moves it, pushes it or wakes it.
 // Collisions between layers follow a 32 x 32 matrix (all pairs collide at first). Rigid bodies
 // and colliders register with it when enabled and leave when disabled or destroyed. Main thread
 // only; queries may be called from any callback, but not from inside the step.

@@ -85,7 +85,9 @@ class RigidBody final : public Component {
   glm::vec3 Position() const;
   glm::quat Rotation() const;
 
-  /// True when the body rests and is left out of the simulation until something wakes it.
+  /// True when the body rests and is left out of the simulation until something wakes it (see
+  /// PhysicsWorld for when a body sleeps and wakes). A sleeping body holds up what leans on it as
+  /// the floor does.
   bool IsSleeping() const;
   /// Puts the body to sleep at once (its velocity becomes zero).
   void Sleep();

@@ -15,6 +15,7 @@
 #include "engine/physics/src/ConvexPairContact.h"
 #include "engine/physics/src/FloorContact.h"
 #include "engine/physics/src/HullCache.h"
+#include "engine/physics/src/RestingWorld.h"
 
 namespace engine {
 
@@ -37,7 +38,8 @@ struct PhysicsBody {
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btSphereShape> placeholder;         // for a body with no solid collider
-  btTransform restPose = btTransform::getIdentity();  // where the body was when it last moved on
+  btTransform restPose = btTransform::getIdentity();  // where the body's rest window began
+  float restSince = 0.0f;  // the body's rest time (Bullet's deactivation time) when that window began
   glm::vec3 lastPosition{0.0f};
   glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 movePosition{0.0f};
@@ -47,6 +49,9 @@ struct PhysicsBody {
   bool queryable = false;  // queries may hit it
   bool wasActive = false;  // awake before the step, so its pose may have changed in it
   bool inWorld = false;
+  bool frozen = false;            // asleep as a static body (RestingWorld)
+  bool movingNeighbour = false;   // scratch of TrackRest: a moving body overlaps this one
+  float pressed = 0.0f;           // scratch of TrackRest: impulse of awake bodies on a frozen one
   int layer = 0;
   std::size_t index = 0;  // place in Impl::bodies
 
@@ -69,7 +74,7 @@ struct PhysicsWorld::Impl {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+  detail::RestingWorld dynamics{&dispatcher, &broadphase, &solver, &config};
   std::vector<std::unique_ptr<detail::PhysicsBody>> bodies;
   std::uint32_t collideMask[32];
   std::vector<RayHit> scratchHits;  // reused by the *Into queries
@@ -101,7 +106,8 @@ struct PhysicsWorld::Impl {
   // The step.
   void SyncFromTransforms();
   void WriteBack();
-  /// Restarts the rest clock of every awake body that has slid or turned far since it last did.
+  /// Restarts the rest clock of every awake body that has slid or turned far in its rest window,
+  /// and freezes the bodies that rest among resting neighbours.
   void TrackRest();
 
   /// The nearest registered rigid body on the collider's object or above, but `skip`.

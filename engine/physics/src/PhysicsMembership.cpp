@@ -108,6 +108,8 @@ void PhysicsWorld::Impl::AddToWorld(PhysicsBody& b) {
 
 void PhysicsWorld::Impl::RemoveFromWorld(PhysicsBody& b) {
   if (!b.inWorld) return;
+  // Bullet files a body as static or dynamic when it is added; a frozen one goes back dynamic.
+  detail::Thaw(b);
   dynamics.removeRigidBody(b.body.get());
   b.inWorld = false;
 }

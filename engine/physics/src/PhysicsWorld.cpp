@@ -17,12 +17,20 @@ namespace {
 constexpr float kDeactivationSeconds = 0.5f;
 // The sleep thresholds (PhysicsMembership) are loose, so that kicks inside a settled pile do not
 // keep it awake; on their own they would also let a body sleep while it tips over from an edge
-// or slides on slowly. A body that has turned or slid this far since its rest clock last started
-// starts it again.
+// or slides on slowly. A body that turns or slides this far within one rest window (the
+// deactivation time) starts its rest clock again: slower than that, about 4 cm/s or 10 degrees a
+// second, is the creep of a body held by friction that Bullet's solver lets through.
 constexpr float kRestTurn = 0.17f;      // radians (10 degrees)
 constexpr float kRestDistance = 0.05f;  // metres
 // Two rotations differ by more than kRestTurn when their quaternions' dot product is below this.
 const float kRestTurnCosine = std::cos(kRestTurn * 0.5f);
+// A body that has only just started to slide or tip covers little ground in its first window;
+// no body sleeps while it moves faster than a window's allowance spread over the window.
+constexpr float kRestSpeed = kRestDistance / kDeactivationSeconds;
+constexpr float kRestSpin = kRestTurn / kDeactivationSeconds;
+// A frozen body thaws when the awake bodies beside it press on it with more than this many times
+// its weight over a step: more than the few bodies that may rest on it.
+constexpr float kThawWeights = 3.0f;
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>(*this)) {
@@ -44,7 +52,7 @@ void PhysicsWorld::SetGravity(glm::vec3 gravity) {
   for (auto& body : impl_->bodies) {
     if (body->IsDynamic() && body->rigidBody->UseGravity()) {
       body->body->setGravity(ToBt(gravity));
-      body->body->activate();
+      detail::Wake(*body);
     }
   }
 }
@@ -160,7 +168,7 @@ void PhysicsWorld::Impl::SetPoseFromTransform(PhysicsBody& b, bool sweep) {
   }
   body.setInterpolationWorldTransform(pose);
   if (b.IsDynamic()) {
-    body.activate(true);
+    detail::Wake(b);
   } else if (b.inWorld) {
     dynamics.updateSingleAabb(&body);
   }
@@ -173,11 +181,60 @@ void PhysicsWorld::Impl::TrackRest() {
     btRigidBody& body = *b.body;
     const btTransform& pose = body.getWorldTransform();
     // Bullet restarts the clock itself whenever a body is faster than the thresholds.
-    if (body.getDeactivationTime() == 0.0f ||
-        (pose.getOrigin() - b.restPose.getOrigin()).length2() > kRestDistance * kRestDistance ||
-        std::abs(pose.getRotation().dot(b.restPose.getRotation())) < kRestTurnCosine) {
+    const float rested = body.getDeactivationTime();
+    if (rested == 0.0f) {
       b.restPose = pose;
+      b.restSince = 0.0f;
+    } else if ((pose.getOrigin() - b.restPose.getOrigin()).length2() > kRestDistance * kRestDistance ||
+               std::abs(pose.getRotation().dot(b.restPose.getRotation())) < kRestTurnCosine) {
+      b.restPose = pose;
+      b.restSince = 0.0f;
       body.setDeactivationTime(0.0f);
+      // A body Bullet already counts as ready to sleep would otherwise stay so.
+      body.setActivationState(ACTIVE_TAG);
+    } else {
+      if (rested - b.restSince >= kDeactivationSeconds) {
+        b.restPose = pose;
+        b.restSince = rested;
+      }
+      // Awake for the next step's islands, with the clock kept: a passing kick delays sleep by a
+      // step, a body gathering speed never sleeps.
+      if (body.getActivationState() == WANTS_DEACTIVATION &&
+          (body.getLinearVelocity().length2() > kRestSpeed * kRestSpeed ||
+           body.getAngularVelocity().length2() > kRestSpin * kRestSpin)) {
+        body.setActivationState(ACTIVE_TAG);
+      }
+    }
+  }
+
+  // A body has a moving neighbour when the bounds of a moving body overlap its own; a frozen one
+  // that awake bodies press on hard thaws.
+  const float weightStep = dynamics.getGravity().length() * FixedDelta() * kThawWeights;
+  for (auto& owned : bodies) {
+    owned->movingNeighbour = false;
+    owned->pressed = 0.0f;
+  }
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+    const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
+    auto* a = static_cast<PhysicsBody*>(manifold.getBody0()->getUserPointer());
+    auto* b = static_cast<PhysicsBody*>(manifold.getBody1()->getUserPointer());
+    if (!a || !b || manifold.getNumContacts() == 0) continue;
+    if (detail::IsMoving(*a)) b->movingNeighbour = true;
+    if (detail::IsMoving(*b)) a->movingNeighbour = true;
+    if (a->frozen != b->frozen && (a->frozen ? b : a)->body->isActive()) {
+      float impulse = 0.0f;
+      for (int p = 0; p < manifold.getNumContacts(); ++p) impulse += manifold.getContactPoint(p).getAppliedImpulse();
+      (a->frozen ? a : b)->pressed += impulse;
+    }
+  }
+  for (auto& owned : bodies) {
+    PhysicsBody& b = *owned;
+    if (!b.IsDynamic()) continue;
+    if (b.frozen) {
+      if (b.pressed > weightStep * b.rigidBody->Mass()) detail::Thaw(b);
+    } else if (b.body->getActivationState() == WANTS_DEACTIVATION &&
+               b.body->getDeactivationTime() >= kDeactivationSeconds && !b.movingNeighbour) {
+      detail::Freeze(b);
     }
   }
 }

@@ -79,7 +79,7 @@ glm::vec3 RigidBody::Velocity() const {
 void RigidBody::SetVelocity(glm::vec3 metresPerSecond) {
   if (!body_ || kinematic_) return;
   body_->body->setLinearVelocity(ToBt(metresPerSecond));
-  body_->body->activate(true);
+  detail::Wake(*body_);
 }
 
 glm::vec3 RigidBody::AngularVelocity() const {
@@ -89,11 +89,12 @@ glm::vec3 RigidBody::AngularVelocity() const {
 void RigidBody::SetAngularVelocity(glm::vec3 radiansPerSecond) {
   if (!body_ || kinematic_) return;
   body_->body->setAngularVelocity(ToBt(radiansPerSecond));
-  body_->body->activate(true);
+  detail::Wake(*body_);
 }
 
 void RigidBody::AddForce(glm::vec3 force, ForceMode mode) {
   if (!body_ || kinematic_) return;
+  detail::Wake(*body_);  // first: a frozen body has no mass to take an impulse with
   btRigidBody& body = *body_->body;
   const btVector3 f = ToBt(force);
   switch (mode) {
@@ -110,11 +111,11 @@ void RigidBody::AddForce(glm::vec3 force, ForceMode mode) {
       body.setLinearVelocity(body.getLinearVelocity() + f * body.getLinearFactor());
       break;
   }
-  body.activate(true);
 }
 
 void RigidBody::AddTorque(glm::vec3 torque, ForceMode mode) {
   if (!body_ || kinematic_) return;
+  detail::Wake(*body_);  // first: a frozen body has no mass to take an impulse with
   btRigidBody& body = *body_->body;
   const btVector3 t = ToBt(torque);
   const btVector3 factor = body.getAngularFactor();
@@ -135,7 +136,6 @@ void RigidBody::AddTorque(glm::vec3 torque, ForceMode mode) {
       body.setAngularVelocity(body.getAngularVelocity() + t * factor);
       break;
   }
-  body.activate(true);
 }
 
 void RigidBody::MovePosition(glm::vec3 position) {
@@ -168,14 +168,11 @@ bool RigidBody::IsSleeping() const { return body_ && body_->body->getActivationS
 
 void RigidBody::Sleep() {
   if (!body_ || kinematic_) return;
-  btRigidBody& body = *body_->body;
-  body.setLinearVelocity(btVector3(0, 0, 0));
-  body.setAngularVelocity(btVector3(0, 0, 0));
-  body.forceActivationState(ISLAND_SLEEPING);
+  detail::Freeze(*body_);
 }
 
 void RigidBody::WakeUp() {
-  if (body_ && !kinematic_) body_->body->activate(true);
+  if (body_ && !kinematic_) detail::Wake(*body_);
 }
 
 }  // namespace engine
