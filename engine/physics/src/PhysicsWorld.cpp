@@ -25,7 +25,8 @@ constexpr float kRestDistance = 0.05f;  // metres
 // Two rotations differ by more than kRestTurn when their quaternions' dot product is below this.
 const float kRestTurnCosine = std::cos(kRestTurn * 0.5f);
 // A body that has only just started to slide or tip covers little ground in its first window;
-// no body sleeps while it moves faster than a window's allowance spread over the window.
+// no body sleeps while it moves faster than a window's allowance spread over the window (10 cm/s,
+// 20 degrees a second).
 constexpr float kRestSpeed = kRestDistance / kDeactivationSeconds;
 constexpr float kRestSpin = kRestTurn / kDeactivationSeconds;
 // A frozen body thaws when the awake bodies beside it press on it with more than this many times

@@ -110,9 +110,10 @@ TEST_F(ConvexPairs, APairPulledApartLetsGoAtOnce) {
   engine::RigidBody* above = Item(kHull, {0.0f, 0.7f, 0.0f}, "Above");
   engine.StepSeconds(2.0);
   ASSERT_NEAR(above->Position().y, 3.0f * kHull.halfHeight, 0.05f);
-  // Lifted 6 cm and shifted a little: their bounds still overlap but the shapes do not touch, so
-  // the next step is a free fall, without a push from the contacts they had.
-  above->Owner().GetTransform().SetPosition(above->Position() + glm::vec3(0.02f, 0.06f, 0.0f));
+  // Lifted 6 cm: their bounds still overlap but the shapes do not touch, so the next step is a
+  // free fall, without a push from the contacts they had. Straight up, so that it lands on the
+  // top again (landing off the top, it rolls off).
+  above->Owner().GetTransform().SetPosition(above->Position() + glm::vec3(0.0f, 0.06f, 0.0f));
   above->WakeUp();
   Physics().StepOnce();
   const float dt = static_cast<float>(engine.GetWorld().GetClock().FixedDeltaTime());
