@@ -10,8 +10,10 @@
 // finger was down for at most TouchSettings::tapTime seconds and never got further than
 // TouchSettings::tapMovement pixels from where it went down. A finger that went down on the user
 // interface (a button, a panel: ScreenUi) belongs to the UI for its whole touch, wherever it moves
-// later: it selects nothing and its taps reach no FingerTap. Positions are pixels, origin at the
-// bottom-left of the screen, y up.
+// later: it selects nothing and its taps reach no FingerTap. A finger whose touch was cancelled
+// (Touch::CancelTouches, or the app losing the screen) stays listed until it goes up, but
+// selects nothing more and its lift is no tap. Positions are pixels, origin at the bottom-left of
+// the screen, y up.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +39,7 @@ struct Finger {
   bool wentUp = false;            // it went up this frame
   bool isTap = false;             // it went up this frame, quickly and without going far
   bool onUi = false;              // it went down on the user interface, which owns it
+  bool cancelled = false;         // its touch was cancelled: it selects and taps nothing more
 
   /// The ray from the camera's near plane through the finger's position (world space, unit
   /// direction). Null means the current world's main camera; with no camera at all it logs an

@@ -19,7 +19,13 @@
 // steps in one frame. A finger selects at most one selectable, and a selectable is selected by at
 // most one finger. A selectable that is disabled or destroyed while selected loses its selection
 // quietly: no onDeselected is sent to it.
-// Every callback runs on the main thread in the Input stage, never inside a physics step.
+// CancelTouches ends every touch that is down, for whatever takes the screen over from the scene
+// (a pause menu, a dialog): each selection ends at once with onDeselected marked `cancelled`, and
+// the fingers stay listed but select and tap nothing until they go up; a finger that goes down
+// after the call is a touch like any other. The app going to the background cancels the touches
+// too (OnAppPause), and so does a focus loss, which lifts the fingers (InputFinger::cancelled).
+// Every callback runs on the main thread, in the Input stage or in the call of CancelTouches, never
+// inside a physics step.
 #pragma once
 
 #include <cstdint>
@@ -61,7 +67,8 @@ class Touch final : public WorldService {
   void SetSettings(std::shared_ptr<const TouchSettings> settings);
 
   /// Whether this finger's touch can still end as a tap: not yet held longer than the tap time nor
-  /// moved further than the tap movement (for a finger that went up: whether its lift was a tap).
+  /// moved further than the tap movement (for a finger that went up: whether its lift was a tap;
+  /// a cancelled touch can no longer be one).
   /// A press that can no longer be a tap is free to become a drag.
   bool MayStillTap(const Finger& finger) const;
 
@@ -74,6 +81,15 @@ class Touch final : public WorldService {
   /// The selectable the finger with this serial has selected, or null.
   SelectableByFinger* SelectionOf(std::uint64_t serial) const;
 
+  /// Cancels every touch down now (the rules above): the selections end at once, as cancelled,
+  /// before this returns; the fingers, including one that went down this frame before the Touch
+  /// stage read it, select and tap nothing until they go up. Any time on the main thread, also from
+  /// a touch callback (the rest of that Input stage leaves the cancelled fingers alone).
+  void CancelTouches();
+
+  /// The app going to the background cancels the touches.
+  void OnAppPause(bool paused) override;
+
  private:
   friend class FingerSelector;
   friend class FingerTap;
@@ -85,6 +101,12 @@ class Touch final : public WorldService {
     double downTime;  // game time
     float farthest;   // pixels from where it went down, the most seen so far
     bool onUi;        // it went down on the user interface
+    bool cancelled;   // CancelTouches ended its touch
+  };
+  /// An input finger that CancelTouches found down before Touch had read it.
+  struct Unread {
+    int index;
+    std::uint64_t frame;  // the frame of the call
   };
   struct Selection {
     std::uint64_t serial;
@@ -95,6 +117,10 @@ class Touch final : public WorldService {
   void RunInputStage();
   void ReadFingers();
   void EndSelections();
+  /// Tells the selectable of an ended selection that it was deselected.
+  void TellDeselected(const Selection& ended, bool cancelled);
+  /// True when the finger with this serial is listed and its touch was not cancelled.
+  bool IsLive(std::uint64_t serial) const;
   /// Drops the selectable's selection without telling anyone (it is being disabled).
   void Release(SelectableByFinger& selectable);
 
@@ -109,6 +135,8 @@ class Touch final : public WorldService {
   std::shared_ptr<const TouchSettings> settings_;
   std::vector<Finger> fingers_;
   std::vector<Tracked> tracked_;  // parallel to fingers_
+  std::uint64_t readFrame_ = 0;   // the frame whose input fingers_ was read from; 0: none yet
+  std::vector<Unread> unread_;    // cancelled before they were read; cleared at each read
   std::uint64_t nextSerial_ = 1;
   std::vector<Selection> selections_;
   std::vector<Ref<FingerSelector>> selectors_;  // enabled ones, in enable order

@@ -3,8 +3,10 @@
 // When the panel is created it adds one listener to its next button's click event, which raises a
 // NextLevelEvent on the central bus. The UI manager instantiates the panel once, so each click
 // raises exactly one event however often the panel is shown; repeated clicks raise one each.
-// Others may add listeners of their own through OnNextClicked(). A template without `nextButton`
-// is a configuration error, logged when the panel is created. Main thread only.
+// Others may add listeners of their own through OnNextClicked(). When the panel comes on screen
+// (its object enabled) it cancels the touches down (Touch::CancelTouches): a finger still dragging
+// an item of the finished level lets go of it without merging. A template without `nextButton` is
+// a configuration error, logged when the panel is created. Main thread only.
 #pragma once
 
 #include "base/ui/BasePanel.h"
@@ -25,6 +27,7 @@ class GameDonePanel : public Tovik::Base::BasePanel {
 
  protected:
   void OnCreate() override;
+  void OnEnable() override;
 
  private:
   void NextClicked();

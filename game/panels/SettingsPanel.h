@@ -10,7 +10,9 @@
 //
 // While the panel is on screen (its object active) the game behind it is paused for the player:
 // the world's time scale is 0, so physics, timed routines, tweens, merges in flight, the level's
-// timers and the autoplay stand still, and the level's finger selectors are switched off, so no
+// timers and the autoplay stand still; the touches down when it comes are cancelled (a finger
+// that held or dragged an item lets go of it there and then, without a merge, a pick or a tap, and
+// does nothing more until it is lifted), and the level's finger selectors are switched off, so no
 // touch picks an item (touches on the panel are the UI's anyway). The panel's own buttons still
 // work (the UI takes touches whatever the time), and so do sounds, which run on unscaled time. When
 // the panel goes (hidden, deactivated or destroyed) the time scale it found comes back, unless

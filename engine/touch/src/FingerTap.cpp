@@ -14,7 +14,7 @@ void FingerTap::Describe(TypeBuilder<FingerTap>& type) {
 }
 
 bool FingerTap::Accepts(const Finger& finger, const Touch& touch) const {
-  if (!finger.isTap || finger.onUi) return false;
+  if (!finger.isTap || finger.onUi || finger.cancelled) return false;
   // An id without a live target is a selectable that has gone: it can no longer be selected.
   if (!requiredSelectable.Id()) return true;
   const SelectableByFinger* required = requiredSelectable.Get();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/geometric.hpp>
 #include <string>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -57,7 +58,8 @@ bool Touch::Select(const Finger& finger, SelectableByFinger& selectable) {
     Log::Error("Touch::Select(): finger " + std::to_string(finger.index) + " is not listed this frame");
     return false;
   }
-  if (listed->onUi || SelectionOf(listed->serial) || selectable.IsSelected()) return false;
+  if (listed->onUi || listed->cancelled || SelectionOf(listed->serial) || selectable.IsSelected())
+    return false;
   if (!selectable.IsActiveAndEnabled() || IsLeaving(selectable)) return false;
 
   selections_.push_back({listed->serial, listed->index, Ref<SelectableByFinger>(&selectable)});
@@ -69,7 +71,7 @@ bool Touch::Select(const Finger& finger, SelectableByFinger& selectable) {
 }
 
 bool Touch::MayStillTap(const Finger& finger) const {
-  if (finger.wentUp) return finger.isTap;
+  if (finger.wentUp || finger.cancelled) return finger.isTap;
   return finger.age <= settings_->tapTime + static_cast<float>(kTimeTolerance) &&
          finger.travel <= settings_->tapMovement;
 }
@@ -86,8 +88,9 @@ void Touch::RunInputStage() {
   // Copies throughout: listeners may enable, disable or destroy components of the touch package.
   const std::vector<Finger> fingers = fingers_;
 
+  // A listener may cancel the touches midway: each finger is looked up again before its turn.
   for (const Finger& finger : fingers) {
-    if (!finger.wentDown || finger.onUi) continue;
+    if (!finger.wentDown || finger.onUi || !IsLive(finger.serial)) continue;
     const std::vector<Ref<FingerSelector>> selectors = selectors_;
     for (const Ref<FingerSelector>& ref : selectors) {
       FingerSelector* selector = ref.Get();
@@ -100,6 +103,7 @@ void Touch::RunInputStage() {
     if (!finger.isTap || finger.onUi) continue;
     const std::vector<Ref<FingerTap>> taps = taps_;
     for (const Ref<FingerTap>& ref : taps) {
+      if (!IsLive(finger.serial)) break;
       FingerTap* tap = ref.Get();
       if (!tap || !tap->IsActiveAndEnabled() || IsLeaving(*tap)) continue;
       if (tap->Accepts(finger, *this)) tap->onFingerTap.Invoke(finger);
@@ -111,6 +115,7 @@ void Touch::RunInputStage() {
 
 void Touch::ReadFingers() {
   const double now = world_.GetClock().GameTime();
+  const std::uint64_t frame = world_.GetClock().FrameCount();
   const TouchSettings& settings = *settings_;
   std::vector<Finger> fingers;
   std::vector<Tracked> tracked;
@@ -121,7 +126,11 @@ void Touch::ReadFingers() {
     // A finger is the UI's when it goes down on it, and stays so however it moves.
     Tracked t = (!in.downThisFrame && known != tracked_.end())
                     ? *known
-                    : Tracked{in.index, nextSerial_++, now, 0.0f, screenUi_.IsUiAt(in.position)};
+                    : Tracked{in.index, nextSerial_++, now, 0.0f, screenUi_.IsUiAt(in.position), false};
+    // A touch cancelled before it was read: the same finger, unless it went down in a later frame.
+    t.cancelled = t.cancelled || std::any_of(unread_.begin(), unread_.end(), [&](const Unread& u) {
+                    return u.index == in.index && (!in.downThisFrame || u.frame == frame);
+                  });
     t.farthest = std::max(t.farthest, glm::distance(in.position, in.startPosition));
 
     Finger f;
@@ -137,30 +146,62 @@ void Touch::ReadFingers() {
     f.wentDown = in.downThisFrame;
     f.wentUp = in.upThisFrame;
     f.onUi = t.onUi;
-    f.isTap = in.upThisFrame && !in.cancelled && now - t.downTime <= settings.tapTime + kTimeTolerance &&
+    // A finger let go by a focus loss did not leave the screen there: its touch was cut off.
+    f.cancelled = t.cancelled || in.cancelled;
+    f.isTap = in.upThisFrame && !f.cancelled && now - t.downTime <= settings.tapTime + kTimeTolerance &&
               t.farthest <= settings.tapMovement;
     fingers.push_back(f);
     tracked.push_back(t);
   }
   fingers_ = std::move(fingers);
   tracked_ = std::move(tracked);
+  readFrame_ = frame;
+  unread_.clear();
+}
+
+bool Touch::IsLive(std::uint64_t serial) const {
+  const Finger* finger = FindFinger(serial);
+  return finger && !finger->cancelled;
+}
+
+void Touch::CancelTouches() {
+  for (Tracked& t : tracked_) t.cancelled = true;
+  for (Finger& f : fingers_) {
+    f.cancelled = true;
+    f.isTap = false;
+  }
+  // Before this frame's Touch stage the input state already holds fingers that the list above
+  // has not caught up with yet (one that went down this frame): they are cancelled as they are read.
+  const std::uint64_t frame = world_.GetClock().FrameCount();
+  if (readFrame_ != frame) {
+    for (const InputFinger& in : input_.Fingers()) unread_.push_back({in.index, frame});
+  }
+  std::vector<Selection> ended;
+  ended.swap(selections_);
+  for (const Selection& s : ended) TellDeselected(s, true);
+}
+
+void Touch::OnAppPause(bool paused) {
+  if (paused) CancelTouches();
 }
 
 void Touch::EndSelections() {
-  std::vector<Selection> ended;
+  std::vector<std::pair<Selection, bool>> ended;  // with whether its touch was cancelled
   std::erase_if(selections_, [&](const Selection& s) {
     const Finger* finger = FindFinger(s.serial);
     if (finger && !finger->wentUp) return false;
-    ended.push_back(s);
+    ended.emplace_back(s, finger && finger->cancelled);
     return true;
   });
-  for (const Selection& s : ended) {
-    SelectableByFinger* selectable = s.selectable.Get();
-    if (!selectable || selectable->serial_ != s.serial) continue;
-    selectable->serial_ = 0;
-    if (IsLeaving(*selectable)) continue;
-    selectable->onDeselected.Invoke(FingerSelection{s.selectable, s.fingerIndex});
-  }
+  for (const auto& [selection, cancelled] : ended) TellDeselected(selection, cancelled);
+}
+
+void Touch::TellDeselected(const Selection& ended, bool cancelled) {
+  SelectableByFinger* selectable = ended.selectable.Get();
+  if (!selectable || selectable->serial_ != ended.serial) return;
+  selectable->serial_ = 0;
+  if (IsLeaving(*selectable)) return;
+  selectable->onDeselected.Invoke(FingerSelection{ended.selectable, ended.fingerIndex, cancelled});
 }
 
 void Touch::Release(SelectableByFinger& selectable) {

@@ -429,7 +429,7 @@ void AItem::EndDrag() {
   }
 }
 
-void AItem::OnDeselected(const engine::FingerSelection& /*selection*/) {
+void AItem::OnDeselected(const engine::FingerSelection& selection) {
   // A press let go before it became a drag drags nothing later.
   if (selected_.IsRunning()) StopRoutine(selected_);
   if (!fingerDrag_) return;
@@ -440,6 +440,9 @@ void AItem::OnDeselected(const engine::FingerSelection& /*selection*/) {
   dragNDropOver_.Reset();
   if (over) over->SetOutline(OutlineStyle::Standard);
   SetOutline(!dragMode && isSelected_ ? OutlineStyle::Selected : OutlineStyle::Standard);
+  // A cancelled touch (a panel took the screen over) was never let go here: the item falls where
+  // it is, and nothing is merged or told.
+  if (selection.cancelled) return;
   if (dragMode && over && over->IsInPlay() && IsInPlay()) {
     if (CanBeMerged(*this, *over)) {
       StartMerge(*over);

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/touch/FingerSelector.h"
+#include "engine/touch/Touch.h"
 #include "game/save/SaveGameManager.h"
 
 void SettingsPanel::Describe(engine::TypeBuilder<SettingsPanel>& type) {
@@ -169,6 +170,9 @@ void SettingsPanel::HoldTouches(bool hold) {
   }
   engine::World* world = Owner().GetWorld();
   if (!world) return;
+  // A finger that holds an item as the panel comes (the one beside the finger on the gear) must
+  // not merge or pick anything behind it, nor hold its item once the game goes on.
+  if (engine::Touch* touch = world->FindService<engine::Touch>()) touch->CancelTouches();
   for (engine::FingerSelector* selector : world->FindComponents<engine::FingerSelector>()) {
     if (!selector->Enabled()) continue;
     selector->SetEnabled(false);

@@ -25,7 +25,7 @@
 namespace touchtest {
 
 /// Logs "select <object> <finger index>", "tap <finger index>[ on <selected object>]" and
-/// "deselect <object> <finger index>".
+/// "deselect <object> <finger index>[ cancelled]".
 class Recorder : public engine::Component {
   M3D_TYPE(Recorder, engine::Component)
 
@@ -40,7 +40,7 @@ class Recorder : public engine::Component {
   void OnDeselected(const engine::FingerSelection& selection) {
     engine::SelectableByFinger* s = selection.selectable.Get();
     log.push_back("deselect " + (s ? s->Owner().Name() : std::string("?")) + " " +
-                  std::to_string(selection.fingerIndex));
+                  std::to_string(selection.fingerIndex) + (selection.cancelled ? " cancelled" : ""));
   }
   void OnTap(const engine::Finger& finger) {
     engine::Touch* touch = engine::Touch::Current();

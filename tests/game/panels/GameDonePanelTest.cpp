@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/touch/SelectableByFinger.h"
+#include "engine/touch/Touch.h"
 #include "game/panels/GameDonePanel.h"
 #include "game/panels/GameOverPanel.h"
 #include "game/panels/IngamePanel.h"
@@ -50,6 +52,28 @@ TEST_F(GameDoneButtons, ATapBesideTheButtonOrOnAHiddenPanelRaisesNothing) {
   engine.Step();
   TapOn(done->nextButton->Owner());
   EXPECT_EQ(next.count, 0);
+}
+
+TEST_F(GameDoneButtons, ThePanelComingOnScreenLetsGoOfWhatAFingerHolds) {
+  // A selectable box in front of the camera, held by a finger when the level ends.
+  Tovik::Base::UiManager& ui = Boot(R"({"objects": [
+    {"name": "Camera", "position": [0, 0, -4], "components": [{"type": "Camera", "main": true},
+     {"type": "FingerSelector"}]},
+    {"name": "Box", "components": [{"type": "BoxCollider"}, {"type": "SelectableByFinger"}]},
+    {"name": "Ui", "components": [
+      {"type": "Canvas", "mode": "screenOverlay", "scaleMode": "scaleWithScreenSize",
+       "referenceResolution": [1080, 1920], "match": 0.5},
+      {"type": "UiManager", "uiElements": "ui/panels/UiElements.json"}]}]})");
+  auto* box = engine.GetWorld().FindObject("Box")->GetComponent<engine::SelectableByFinger>();
+  Input().FingerDown(5, {270.0f, 480.0f});
+  engine.Step(2);
+  ASSERT_TRUE(box->IsSelected());
+
+  ASSERT_NE(ui.ShowPanel<GameDonePanel>(), nullptr);
+  EXPECT_FALSE(box->IsSelected());
+  ASSERT_EQ(engine::Touch::Current()->Fingers().size(), 1u);
+  EXPECT_TRUE(engine::Touch::Current()->Fingers()[0].cancelled);
+  EXPECT_TRUE(engine.Errors().empty()) << engine.Errors().front();
 }
 
 TEST_F(GameDoneButtons, TheRetryButtonDoesNothingUntilSomeoneListens) {

@@ -6,12 +6,15 @@
 #include <optional>
 
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Picture.h"
 #include "engine/render/Renderer.h"
+#include "engine/testing/OffscreenGl.h"
 #include "engine/testing/TempFolder.h"
 #include "engine/touch/FingerSelector.h"
+#include "engine/touch/SelectableByFinger.h"
 #include "engine/ui/UiRunner.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/items/AItem.h"
@@ -19,7 +22,7 @@
 #include "game/panels/SettingsButton.h"
 #include "game/panels/SettingsPanel.h"
 #include "game/save/SaveGameManager.h"
-#include "engine/testing/OffscreenGl.h"
+#include "game/settings/Variables.h"
 #include "tests/game/panels/PanelWorld.h"
 #include "tests/game/panels/PlayThrough.h"
 
@@ -174,6 +177,121 @@ TEST_F(SettingsPanelOverALevel, TheLevelStandsStillBehindTheOpenPanelAndGoesOnWh
   EXPECT_GE(bot->merges, 1);
   for (const std::string& e : engine.Errors()) ADD_FAILURE() << e;
 }
+
+// A finger holds an item of the level (a drag, or a press not yet a tap) when a second finger taps
+// the gear; the first is lifted behind the open panel, over the item's partner.
+struct HeldWhenThePanelOpens {
+  const char* name;
+  GameplayVars::Merge mode;
+  bool quickPress;  // the first finger goes down only as the gear is tapped, and lifts at once
+};
+
+void PrintTo(const HeldWhenThePanelOpens& c, std::ostream* os) { *os << c.name; }
+
+class SettingsPanelOverAHeldItem : public SettingsPanelOverALevel,
+                                   public ::testing::WithParamInterface<HeldWhenThePanelOpens> {
+ protected:
+  /// A screen point where the main camera's ray meets the item first, if any.
+  static std::optional<glm::vec2> PointOn(const AItem& item) {
+    const engine::Camera* camera = engine::Camera::Main();
+    const glm::vec2 centre(camera->WorldToScreenPoint(item.GetTransform().Position()));
+    for (const glm::vec2 offset :
+         {glm::vec2(0, 0), glm::vec2(8, 0), glm::vec2(-8, 0), glm::vec2(0, 8), glm::vec2(0, -8)}) {
+      engine::RayHit hit;
+      if (engine::PhysicsWorld::Current()->RayCast(camera->ScreenPointToRay(centre + offset), hit) &&
+          hit.body == item.Body())
+        return centre + offset;
+    }
+    return std::nullopt;
+  }
+};
+
+TEST_P(SettingsPanelOverAHeldItem, TheHeldItemIsLetGoWhenThePanelOpensAndItsLiftMergesAndPicksNothing) {
+  const HeldWhenThePanelOpens& c = GetParam();
+  ASSERT_TRUE(OverrideMergeMode(engine.GetAssets(), c.mode));
+  ASSERT_TRUE(engine.LoadScene("Main"));
+  engine.StepSeconds(1.5);
+  Level* level = paneltest::LevelInPlay(engine);
+  ASSERT_NE(level, nullptr);
+  AItem* first = nullptr;
+  AItem* second = nullptr;
+  std::optional<glm::vec2> from, to;
+  const std::vector<AItem*> items = level->ItemsInPlay();
+  for (std::size_t i = 0; i < items.size() && !first; ++i) {
+    for (std::size_t j = 0; j < items.size() && !first; ++j) {
+      if (i == j || !AItem::CanBeMerged(*items[i], *items[j])) continue;
+      from = PointOn(*items[i]);
+      to = PointOn(*items[j]);
+      if (from && to) first = items[i], second = items[j];
+    }
+  }
+  ASSERT_TRUE(first && second) << "a pair that merges, both in sight";
+  const std::vector<SettingsButton*> gears = engine.GetWorld().FindComponents<SettingsButton>();
+  ASSERT_EQ(gears.size(), 1u);
+  const engine::SceneObject& gear = gears[0]->Owner();
+  paneltest::EventCounter<MergeEvent> merges;
+  paneltest::EventCounter<ItemTapEvent> taps;
+  paneltest::EventCounter<ItemDropEvent> drops;
+  constexpr std::int64_t kHolder = 77;
+
+  if (c.quickPress) {
+    // Tap mode: the partner already chosen by a tap, a press on the first that would be a tap.
+    Input().Tap(*to, 1);
+    engine.Step(3);
+    ASSERT_TRUE(second->IsSelected());
+    Input().FingerDown(kHolder, *from);
+    TapOn(gear);
+  } else {
+    // A press that becomes a drag, slid over the partner.
+    Input().FingerDown(kHolder, *from);
+    engine.Step(20);
+    for (int f = 1; f <= 12; ++f) {
+      Input().FingerMove(kHolder, glm::mix(*from, *to, static_cast<float>(f) / 12.0f));
+      engine.Step();
+    }
+    engine.Step(4);
+    ASSERT_TRUE(first->IsDragged());
+    if (c.mode == GameplayVars::Merge::DragNDrop) {
+      ASSERT_EQ(first->DragOver(), second);
+    }
+    TapOn(gear);
+  }
+  SettingsPanel* panel = Tovik::Base::UiManager::Instance()->GetOverlay<SettingsPanel>();
+  ASSERT_TRUE(panel && panel->Owner().ActiveInHierarchy());
+  EXPECT_FALSE(first->IsDragged()) << "the item is let go as the panel comes";
+  EXPECT_EQ(first->DragOver(), nullptr);
+  EXPECT_EQ(first->CurrentOutlineStyle(), AItem::OutlineStyle::Standard);
+  EXPECT_EQ(second->CurrentOutlineStyle(),
+            c.quickPress ? AItem::OutlineStyle::Selected : AItem::OutlineStyle::Standard);
+
+  Input().FingerUp(kHolder, c.quickPress ? *from : *to);
+  engine.Step(3);
+  TapOn(panel->closeButton->Owner());
+  ASSERT_FALSE(panel->Owner().ActiveSelf());
+  engine.StepSeconds(1.0);
+  EXPECT_EQ(merges.count, 0);
+  EXPECT_EQ(taps.count, c.quickPress ? 1 : 0) << "only the partner's own tap before the panel";
+  EXPECT_EQ(drops.count, 0);
+  EXPECT_TRUE(first->IsInPlay());
+  EXPECT_TRUE(second->IsInPlay());
+  EXPECT_FALSE(first->IsMerging());
+  EXPECT_FALSE(first->IsDragged());
+  for (const AItem* item : level->ItemsInPlay()) {
+    EXPECT_EQ(item->IsSelected(), c.quickPress && item == second) << item->Owner().Name();
+  }
+  for (const engine::SelectableByFinger* selectable :
+       engine.GetWorld().FindComponents<engine::SelectableByFinger>()) {
+    EXPECT_FALSE(selectable->IsSelected()) << selectable->Owner().Name();
+  }
+  for (const std::string& e : engine.Errors()) ADD_FAILURE() << e;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothModes, SettingsPanelOverAHeldItem,
+    ::testing::Values(HeldWhenThePanelOpens{"DragInTapMode", GameplayVars::Merge::Tap, false},
+                      HeldWhenThePanelOpens{"PressInTapMode", GameplayVars::Merge::Tap, true},
+                      HeldWhenThePanelOpens{"DragInDragMode", GameplayVars::Merge::DragNDrop, false}),
+    [](const ::testing::TestParamInfo<HeldWhenThePanelOpens>& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsPanelOverALevel, APanelTakenAwayWithoutHideLeavesNoPauseAndKeepsAnotherTimeScale) {
   struct Case {
