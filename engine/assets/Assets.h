@@ -78,6 +78,9 @@ class Assets {
   std::shared_ptr<Object> LoadAsset(std::string_view path, const TypeInfo& expected, std::string_view from = {});
   /// The template at `path`; null (with an error) when it cannot be read.
   std::shared_ptr<Template> LoadTemplate(std::string_view path, std::string_view from = {});
+  /// The template at `path`, deferred: read (with its errors logged) when its root is first asked
+  /// for, unless it is loaded already. Null (with an error) when there is no such file.
+  std::shared_ptr<Template> LoadTemplateLater(std::string_view path, std::string_view from = {});
   /// Reads scenes/<name>.json and adds it to the world (replacing the loaded scenes unless
   /// `additive`). False (with an error) when the file is missing or not valid JSON.
   bool LoadScene(World& world, std::string_view name, bool additive = false);
@@ -117,9 +120,15 @@ class Assets {
   std::optional<std::string> ReadAssetFile(const std::string& path, std::string_view caller,
                                            std::string_view from) const;
 
+  std::shared_ptr<Template> CachedTemplate(const std::string& key) const;
+  /// A template file's root object, or null (with the errors logged).
+  std::unique_ptr<SceneObject> ReadTemplate(const std::string& key, std::string_view from);
+
   std::filesystem::path root_;
   std::vector<std::pair<std::string, std::shared_ptr<Object>>> assets_;
   std::vector<std::shared_ptr<Template>> templates_;
+  // Deferred templates read through this cache only while it lives: they hold a weak view of this.
+  std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
 };
 
 template <class T>

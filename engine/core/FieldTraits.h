@@ -57,6 +57,9 @@ class ReadContext {
   virtual std::shared_ptr<Object> LoadAsset(std::string_view path, const TypeInfo& expected) = 0;
   /// The template at this path, loaded once and shared, or null (with an error).
   virtual std::shared_ptr<Template> LoadTemplate(std::string_view path) = 0;
+  /// The template at this path, shared, read when its root is first asked for; null (with an
+  /// error) when there is no such file. Contexts that cannot defer load it at once.
+  virtual std::shared_ptr<Template> LoadTemplateLater(std::string_view path) { return LoadTemplate(path); }
 };
 
 /// What a field copy asks of the instantiation in progress.

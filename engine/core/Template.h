@@ -4,8 +4,12 @@
 // its components get no callbacks, code may inspect it, and World::Instantiate copies it.
 // TemplateRef<T> is a field type that names a template by path; when T is a component class, Get()
 // gives the T on the template's root (so a field can say "a template of an item").
+// A template may also be deferred: its file is known to exist but is read the first time its root
+// is asked for. DeferredTemplateRef<T> names one, for long lists of which a run uses a few (the
+// levels); errors in its file are then logged, naming it, when it is first used.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,17 +20,27 @@ namespace engine {
 
 class Template {
  public:
+  /// Reads a deferred template's file: its root, or null with the errors logged.
+  using Reader = std::function<std::unique_ptr<SceneObject>()>;
+
   explicit Template(std::string path, std::unique_ptr<SceneObject> root = nullptr);
+  /// A template whose root `read` makes when it is first asked for.
+  Template(std::string path, Reader read);
   ~Template();
   const std::string& Path() const { return path_; }
-  /// The root object; null while the template is still being loaded (a template that refers to
-  /// itself sees itself in that state).
-  SceneObject* Root() const { return root_.get(); }
-  void SetRoot(std::unique_ptr<SceneObject> root) { root_ = std::move(root); }
+  /// The root object, read first if the template is deferred; null while the template is still
+  /// being read (a template that refers to itself sees itself in that state) or when reading it
+  /// failed.
+  SceneObject* Root() const;
+  /// Whether the root has been read (or given).
+  bool IsRead() const { return !read_; }
+  /// Sets the root; a deferred template is no longer read.
+  void SetRoot(std::unique_ptr<SceneObject> root);
 
  private:
   std::string path_;
-  std::unique_ptr<SceneObject> root_;
+  mutable std::unique_ptr<SceneObject> root_;
+  mutable Reader read_;
 };
 
 template <class T = SceneObject>
@@ -79,6 +93,31 @@ struct FieldTraits<TemplateRef<T>> {
   }
   static void Write(Json& j, const TemplateRef<T>& v) { json::WriteTemplatePath(j, v.Shared().get()); }
   static void Copy(const TemplateRef<T>& from, TemplateRef<T>& to, CopyContext&) { to = from; }
+};
+
+/// A TemplateRef read as a deferred template: loading the file that names it only checks that the
+/// template's file exists; the template is read by the first Get(). A root without a T reads as
+/// null, as for TemplateRef.
+template <class T = SceneObject>
+class DeferredTemplateRef : public TemplateRef<T> {
+ public:
+  using TemplateRef<T>::TemplateRef;
+};
+
+template <class T>
+struct FieldTraits<DeferredTemplateRef<T>> {
+  static void Read(const Json& j, DeferredTemplateRef<T>& v, ReadContext& c) {
+    if (json::IsNull(j)) {
+      v = {};
+      return;
+    }
+    std::string path;
+    if (!json::ReadString(j, path, c)) return;
+    auto found = c.LoadTemplateLater(path);
+    v = found ? DeferredTemplateRef<T>(std::move(found)) : DeferredTemplateRef<T>();
+  }
+  static void Write(Json& j, const DeferredTemplateRef<T>& v) { json::WriteTemplatePath(j, v.Shared().get()); }
+  static void Copy(const DeferredTemplateRef<T>& from, DeferredTemplateRef<T>& to, CopyContext&) { to = from; }
 };
 
 }  // namespace engine

@@ -193,27 +193,67 @@ std::shared_ptr<Object> Assets::LoadAsset(std::string_view path, const TypeInfo&
   return asset;
 }
 
-std::shared_ptr<Template> Assets::LoadTemplate(std::string_view path, std::string_view from) {
-  const std::string key = std::filesystem::path(path).lexically_normal().generic_string();
+namespace {
+constexpr const char* kTemplateCaller = "Assets::LoadTemplate()";
+std::string TemplateKey(std::string_view path) {
+  return std::filesystem::path(path).lexically_normal().generic_string();
+}
+}  // namespace
+
+std::shared_ptr<Template> Assets::CachedTemplate(const std::string& key) const {
   for (const auto& t : templates_) {
     if (t->Path() == key) return t;
   }
-  auto text = ReadAssetFile(key, "Assets::LoadTemplate()", from);
+  return nullptr;
+}
+
+std::unique_ptr<SceneObject> Assets::ReadTemplate(const std::string& key, std::string_view from) {
+  auto text = ReadAssetFile(key, kTemplateCaller, from);
   if (!text) return nullptr;
-  FileReader reader(*this, "Assets::LoadTemplate()", key);
+  FileReader reader(*this, kTemplateCaller, key);
   Json json;
   if (!reader.Parse(*text, json)) return nullptr;
+  std::unique_ptr<SceneObject> root = reader.ReadObject(json);
+  reader.ResolveReferences();
+  return root;
+}
+
+std::shared_ptr<Template> Assets::LoadTemplate(std::string_view path, std::string_view from) {
+  const std::string key = TemplateKey(path);
+  if (auto cached = CachedTemplate(key)) {
+    cached->Root();  // a deferred one is read now
+    return cached;
+  }
   // In the cache while it loads, so that a template referring to itself gets itself.
   auto loaded = std::make_shared<Template>(key);
   templates_.push_back(loaded);
-  std::unique_ptr<SceneObject> root = reader.ReadObject(json);
-  reader.ResolveReferences();
+  std::unique_ptr<SceneObject> root = ReadTemplate(key, from);
   if (!root) {
     std::erase(templates_, loaded);
     return nullptr;
   }
   loaded->SetRoot(std::move(root));
   return loaded;
+}
+
+std::shared_ptr<Template> Assets::LoadTemplateLater(std::string_view path, std::string_view from) {
+  const std::string key = TemplateKey(path);
+  if (auto cached = CachedTemplate(key)) return cached;
+  auto file = Resolve(key, kTemplateCaller, from);
+  if (!file) return nullptr;
+  std::error_code ec;
+  if (!std::filesystem::exists(*file, ec)) {
+    Log::Error(std::string(kTemplateCaller) + ": " + key + " not found in " + root_.string() + Referrer(from));
+    return nullptr;
+  }
+  // Read from this cache when first used, if the cache is still there; a file that fails to read
+  // then leaves the template without a root, its errors logged once.
+  auto later = std::make_shared<Template>(
+      key, [this, alive = std::weak_ptr<const int>(alive_), key, from = std::string(from)] {
+        return alive.expired() ? nullptr : ReadTemplate(key, from);
+      });
+  templates_.push_back(later);
+  return later;
 }
 
 std::vector<std::unique_ptr<SceneObject>> Assets::ReadObjects(std::string_view text, std::string_view label,

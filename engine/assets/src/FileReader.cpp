@@ -293,4 +293,8 @@ std::shared_ptr<Template> FileReader::LoadTemplate(std::string_view path) {
   return assets_.LoadTemplate(path, file_ + " at " + Where());
 }
 
+std::shared_ptr<Template> FileReader::LoadTemplateLater(std::string_view path) {
+  return assets_.LoadTemplateLater(path, file_ + " at " + Where());
+}
+
 }  // namespace engine

@@ -43,6 +43,7 @@ class FileReader final : public ReadContext {
   void AfterReferences(std::function<void(ReadContext&)> check) override;
   std::shared_ptr<Object> LoadAsset(std::string_view path, const TypeInfo& expected) override;
   std::shared_ptr<Template> LoadTemplate(std::string_view path) override;
+  std::shared_ptr<Template> LoadTemplateLater(std::string_view path) override;
 
   /// Whether references by id are allowed (not in data assets, which have no objects).
   void AllowObjectReferences(bool allow) { allowRefs_ = allow; }

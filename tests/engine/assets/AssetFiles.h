@@ -72,6 +72,14 @@ class Holder : public engine::Component {
   int pokes = 0;  // runtime state, not a field
 };
 
+/// A list of templates read as each is first used, as a game lists its levels.
+class Roster : public engine::DataAsset {
+  M3D_TYPE(Roster, engine::DataAsset)
+ public:
+  static void Describe(engine::TypeBuilder<Roster>& t) { t.Field("entries", &Roster::entries); }
+  std::vector<engine::DeferredTemplateRef<Holder>> entries;
+};
+
 /// Goes with a Holder on its object, as a controller goes with the thing it drives.
 class Rider : public engine::Component {
   M3D_TYPE(Rider, engine::Component)
@@ -87,6 +95,7 @@ inline void RegisterTypes() {
   engine::TypeRegistry::Register<Rider>();
   engine::TypeRegistry::Register<Kind>();
   engine::TypeRegistry::Register<Holder>();
+  engine::TypeRegistry::Register<Roster>();
 }
 
 using TempAssets = engine::TempFolder;
