@@ -72,8 +72,9 @@ class AutoPlayer : public engine::Component {
   /// on. Await the next frame, then read the point (empty when `aim` gave none or the bot went
   /// away). Not a routine of its own, so that no routine's co_await holds the two callbacks.
   Aimed AimAtEndOfFrame(std::function<std::optional<glm::vec2>()> aim, std::function<void(glm::vec2)> act);
-  /// A quick tap on the item where it shows, and the frames a player takes before the next tap;
-  /// `at` is where it tapped, empty when the item was out of sight (nothing was tapped).
+  /// A quick tap on the item where it shows, and the frames a player takes before the next tap; an
+  /// item out of sight is looked for a few times first, as something may pass in front of it for a
+  /// moment. `at` is where it tapped, empty when the item stayed out of sight (nothing was tapped).
   engine::Routine TapOn(engine::Ref<AItem> item, std::optional<glm::vec2>& at);
   /// Tap mode: selects `a` (tapping off any other selection first), then taps `b`.
   engine::Routine TapBoth(Pick a, Pick b, bool& merged);

@@ -41,6 +41,10 @@ constexpr int kTapHold = 2;
 constexpr int kBetweenTaps = 6;
 // Frames the finger rests over the second item before a drop, so the hover is seen.
 constexpr int kDropHold = 4;
+// Looks, kSightWait frames apart, at an item out of sight for a moment (a merge's result tossed
+// back into play passes in front of it) before the bot gives up on a tap.
+constexpr int kSightLooks = 8;
+constexpr int kSightWait = 4;
 
 engine::ScriptedInput& Fingers() { return engine::World::Current()->Service<engine::ScriptedInput>(); }
 
@@ -244,13 +248,19 @@ AutoPlayer::Aimed AutoPlayer::AimAtEndOfFrame(std::function<std::optional<glm::v
 }
 
 engine::Routine AutoPlayer::TapOn(engine::Ref<AItem> item, std::optional<glm::vec2>& at) {
-  const Aimed aimed = AimAtEndOfFrame([this, item] { return Aim(item); },
-                                      [](glm::vec2 point) {
-                                        Fingers().At(0, engine::InputEvent::FingerDown(kFingerA, point));
-                                        Fingers().At(kTapHold, engine::InputEvent::FingerUp(kFingerA, point));
-                                      });
-  co_await engine::NextFrame{};
-  at = *aimed;
+  at.reset();
+  for (int look = 0; look < kSightLooks && item; ++look) {
+    if (look > 0) co_await StartRoutine(Frames(kSightWait));
+    const Aimed aimed =
+        AimAtEndOfFrame([this, item] { return Aim(item); },
+                        [](glm::vec2 point) {
+                          Fingers().At(0, engine::InputEvent::FingerDown(kFingerA, point));
+                          Fingers().At(kTapHold, engine::InputEvent::FingerUp(kFingerA, point));
+                        });
+    co_await engine::NextFrame{};
+    at = *aimed;
+    if (at) break;
+  }
   if (at) co_await StartRoutine(Frames(kTapHold + kBetweenTaps - 1));
 }
 
