@@ -7,7 +7,8 @@
 // Uniforms the renderer sets when a shader declares them: uModel, uView, uProjection,
 // uViewProjection, uNormalMatrix, uColor (the material's main colour), uLightDirection (the way
 // the light travels), uLightColor, uAmbientColor, uLightViewProjection, uShadowMap, uShadowTexel,
-// uShadowStrength, and every named material property. Compiled lazily by the renderer.
+// uShadowStrength, uShadowDepthBias (in the map's depth), uShadowNormalOffset (metres along the
+// normal), and every named material property. Compiled lazily by the renderer.
 #pragma once
 
 #include <cstdint>

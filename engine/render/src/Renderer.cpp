@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
@@ -13,7 +12,6 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
-#include "engine/core/Math.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DebugLines.h"
@@ -21,12 +19,19 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/ShadowFit.h"
 
 namespace engine {
 
 namespace {
 
-constexpr int kShadowMapSize = 2048;
+constexpr int kShadowMapSize = 1024;
+// The shadow's bias, in texels of the map (see ShadowFit for how a texel stays put): receivers
+// are looked up this far out along their normal, which keeps the filter's neighbouring taps off
+// the receiver's own surface however it slopes (no acne), and compared this much nearer the light
+// (depth quantisation). Both stay around a centimetre, so no shadow comes loose from its caster.
+constexpr float kShadowNormalOffsetTexels = 2.0f;
+constexpr float kShadowDepthBiasTexels = 0.5f;
 const glm::vec3 kAmbientWithoutLight{0.5f};
 
 // The renderer whose GL calls are being made now (set while a frame or a camera is drawn).
@@ -64,6 +69,8 @@ struct FrameUniforms {
   glm::vec3 ambient{kAmbientWithoutLight};
   glm::mat4 lightViewProjection{1.0f};
   float shadowStrength = 0.0f;
+  float shadowDepthBias = 0.0f;     // in the map's depth (0..1)
+  float shadowNormalOffset = 0.0f;  // metres
 };
 
 // The uniforms every shader may have, resolved once when it is linked.
@@ -81,13 +88,15 @@ enum Uniform {
   kShadowStrength,
   kShadowTexel,
   kShadowMap,
+  kShadowDepthBias,
+  kShadowNormalOffset,
   kInstanced,
   kUniformCount
 };
 constexpr const char* kUniformNames[kUniformCount] = {
     "uModel",      "uView",          "uProjection",   "uViewProjection", "uLightViewProjection",
     "uNormalMatrix", "uColor",       "uLightDirection", "uLightColor",   "uAmbientColor",
-    "uShadowStrength", "uShadowTexel", "uShadowMap", "uInstanced"};
+    "uShadowStrength", "uShadowTexel", "uShadowMap", "uShadowDepthBias", "uShadowNormalOffset", "uInstanced"};
 
 // Shaders that can draw many copies at once take each copy's model matrix here (four locations)
 // and switch to it with uInstanced.
@@ -220,8 +229,10 @@ struct Renderer::Gpu {
   explicit Gpu(GlApi kind) : api(kind) {
     glGenTextures(1, &shadowTexture);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
-                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // 16 bits of depth over the casters' few metres: a fraction of a millimetre a step, half the
+    // memory and bandwidth of 24 bits on a phone.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowMapSize, kShadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -497,6 +508,8 @@ struct Renderer::Gpu {
       glUniform3fv(u[kLightDirection], 1, glm::value_ptr(frame.lightDirection));
       glUniform3fv(u[kLightColor], 1, glm::value_ptr(frame.lightColor));
       glUniform3fv(u[kAmbientColor], 1, glm::value_ptr(frame.ambient));
+      glUniform1f(u[kShadowDepthBias], frame.shadowDepthBias);
+      glUniform1f(u[kShadowNormalOffset], frame.shadowNormalOffset);
     }
     glUniform4fv(u[kColor], 1, glm::value_ptr(material.color));
     glUniform1f(u[kShadowStrength], receiveShadows ? frame.shadowStrength : 0.0f);
@@ -812,31 +825,46 @@ void Renderer::RenderCamera(Camera& camera) {
     frame.ambient = glm::vec3(light->ambientColor);
   }
 
-  // Shadow map: an orthographic view along the light that holds every drawn renderer; once a frame.
+  // Shadow map: an orthographic view along the light fitted to the casters (ShadowFit.h); once a
+  // frame.
   if (!gpu.shadowReady) {
     gpu.shadowReady = true;
+    gpu.casters.clear();
     gpu.shadowsOn = light && light->shadows && light->shadowStrength > 0.0f && gpu.shadowFramebuffer &&
-                    gpu.shadowShader && !gpu.visible.empty() && gpu.ProgramFor(*gpu.shadowShader);
+                    gpu.shadowShader && gpu.ProgramFor(*gpu.shadowShader);
+    ShadowFit fit(frame.lightDirection);
     if (gpu.shadowsOn) {
-      MeshBounds scene = gpu.visible.front().bounds;
       for (const Gpu::Visible& v : gpu.visible) {
-        scene.min = glm::min(scene.min, v.bounds.min);
-        scene.max = glm::max(scene.max, v.bounds.max);
+        MeshRenderer& r = *v.renderer;
+        if (!r.castShadows) continue;
+        const std::size_t before = gpu.casters.size();
+        if (!v.seeThroughPart) {
+          gpu.casters.push_back({r.mesh.get(), {0, static_cast<std::uint32_t>(r.mesh->Indices().size())}, &v.model});
+        } else {
+          // See-through parts cast no shadow: only the opaque submeshes go into the map.
+          for (std::size_t i = 0; i < std::min(r.DrawCount(), r.mesh->Submeshes().size()); ++i) {
+            const MeshRenderer::Draw draw = r.DrawAt(i);
+            if (draw.material && draw.material->blend != BlendMode::Off) continue;
+            gpu.casters.push_back({r.mesh.get(), draw.range, &v.model});
+          }
+        }
+        if (gpu.casters.size() != before) fit.Add(v.bounds);
       }
-      const glm::vec3 centre = scene.Center();
-      const float radius = std::max(0.01f, glm::length(scene.Size()) * 0.5f);
-      const glm::quat turn = Math::LookRotation(frame.lightDirection);
-      const glm::mat4 lightView =
-          glm::inverse(Math::Compose(centre - frame.lightDirection * (radius + 1.0f), turn, glm::vec3(1.0f)));
-      const glm::mat4 lightProjection = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, 2.0f * radius + 2.0f);
+      // With nothing to cast a shadow there is nothing to darken.
+      gpu.shadowsOn = !fit.Empty();
+    }
+    if (gpu.shadowsOn) {
+      const ShadowView shadowView = fit.Fit(kShadowMapSize);
       FrameUniforms& lightFrame = gpu.lightFrame;
       lightFrame = frame;
       lightFrame.serial = gpu.nextSerial++;
-      lightFrame.view = lightView;
-      lightFrame.projection = lightProjection;
-      lightFrame.viewProjection = lightProjection * lightView;
-      lightFrame.lightViewProjection = lightFrame.viewProjection;
+      lightFrame.view = shadowView.view;
+      lightFrame.projection = shadowView.projection;
+      lightFrame.viewProjection = shadowView.viewProjection;
+      lightFrame.lightViewProjection = shadowView.viewProjection;
       lightFrame.shadowStrength = light->shadowStrength;
+      lightFrame.shadowDepthBias = kShadowDepthBiasTexels * shadowView.texelSize / shadowView.depthRange;
+      lightFrame.shadowNormalOffset = kShadowNormalOffsetTexels * shadowView.texelSize;
 
       glBindFramebuffer(GL_FRAMEBUFFER, gpu.shadowFramebuffer);
       glViewport(0, 0, kShadowMapSize, kShadowMapSize);
@@ -845,25 +873,11 @@ void Renderer::RenderCamera(Camera& camera) {
       state.colorWrite = false;
       gpu.ApplyState(state);
       glClear(GL_DEPTH_BUFFER_BIT);
+      // A little slope-scaled offset besides the shaders' bias, for faces nearly along the light.
       glEnable(GL_POLYGON_OFFSET_FILL);
-      glPolygonOffset(2.0f, 4.0f);
+      glPolygonOffset(1.0f, 1.0f);
       Material depthOnly;
       depthOnly.shader = gpu.shadowShader;
-      gpu.casters.clear();
-      for (const Gpu::Visible& v : gpu.visible) {
-        MeshRenderer& r = *v.renderer;
-        if (!r.castShadows) continue;
-        if (!v.seeThroughPart) {
-          gpu.casters.push_back({r.mesh.get(), {0, static_cast<std::uint32_t>(r.mesh->Indices().size())}, &v.model});
-          continue;
-        }
-        // See-through parts cast no shadow: only the opaque submeshes go into the map.
-        for (std::size_t i = 0; i < std::min(r.DrawCount(), r.mesh->Submeshes().size()); ++i) {
-          const MeshRenderer::Draw draw = r.DrawAt(i);
-          if (draw.material && draw.material->blend != BlendMode::Off) continue;
-          gpu.casters.push_back({r.mesh.get(), draw.range, &v.model});
-        }
-      }
       // Depth is depth whatever the order: one instanced draw per mesh part (by serial, as above).
       std::sort(gpu.casters.begin(), gpu.casters.end(), [](const Gpu::Caster& a, const Gpu::Caster& b) {
         if (a.mesh != b.mesh) return a.mesh->Serial() < b.mesh->Serial();
@@ -889,6 +903,8 @@ void Renderer::RenderCamera(Camera& camera) {
   if (gpu.shadowsOn) {
     frame.lightViewProjection = gpu.lightFrame.viewProjection;
     frame.shadowStrength = gpu.lightFrame.shadowStrength;
+    frame.shadowDepthBias = gpu.lightFrame.shadowDepthBias;
+    frame.shadowNormalOffset = gpu.lightFrame.shadowNormalOffset;
   }
 
   // The camera's target.
