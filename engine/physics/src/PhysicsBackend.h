@@ -100,7 +100,10 @@ struct PhysicsWorld::Impl {
   void Rebuild(detail::PhysicsBody& body);
   void ApplySettings(detail::PhysicsBody& body);
   void AddToWorld(detail::PhysicsBody& body);
-  void RemoveFromWorld(detail::PhysicsBody& body);
+  /// Takes the body out of Bullet's world, waking the bodies it touches unless told not to.
+  void RemoveFromWorld(detail::PhysicsBody& body, bool wakeTouching = true);
+  /// Wakes the dynamic bodies in contact with the body.
+  void WakeTouching(const detail::PhysicsBody& body);
   void SetPoseFromTransform(detail::PhysicsBody& body, bool sweep);
 
   // The step.

@@ -106,8 +106,23 @@ void PhysicsWorld::Impl::AddToWorld(PhysicsBody& b) {
   b.inWorld = true;
 }
 
-void PhysicsWorld::Impl::RemoveFromWorld(PhysicsBody& b) {
+void PhysicsWorld::Impl::WakeTouching(const PhysicsBody& b) {
+  const btCollisionObject* self = b.body.get();
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+    const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
+    if (manifold.getNumContacts() == 0) continue;
+    const btCollisionObject* other = manifold.getBody0() == self   ? manifold.getBody1()
+                                     : manifold.getBody1() == self ? manifold.getBody0()
+                                                                   : nullptr;
+    auto* touching = other ? static_cast<PhysicsBody*>(other->getUserPointer()) : nullptr;
+    if (touching && touching->IsDynamic()) detail::Wake(*touching);
+  }
+}
+
+void PhysicsWorld::Impl::RemoveFromWorld(PhysicsBody& b, bool wakeTouching) {
   if (!b.inWorld) return;
+  // Whatever rests on or leans against the body loses it, and would hang where it was if it slept.
+  if (wakeTouching) WakeTouching(b);
   // Bullet files a body as static or dynamic when it is added; a frozen one goes back dynamic.
   detail::Thaw(b);
   dynamics.removeRigidBody(b.body.get());

@@ -118,7 +118,7 @@ PhysicsWorld::Impl::~Impl() {
   // Objects die before services, so this is only reached with bodies left when a component
   // outlived its world; clear their links so that they do not reach into freed memory.
   for (auto& body : bodies) {
-    RemoveFromWorld(*body);
+    RemoveFromWorld(*body, false);
     if (body->rigidBody) body->rigidBody->body_ = nullptr;
     for (Collider* c : body->solids) c->body_ = nullptr;
     if (body->own) body->own->body_ = nullptr;
