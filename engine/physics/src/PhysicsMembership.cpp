@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/SceneObject.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/src/PhysicsBackend.h"
 
 namespace engine {
@@ -38,8 +39,8 @@ RigidBody* PhysicsWorld::Impl::FindBodyFor(const Collider& collider, const Rigid
 namespace {
 constexpr float kFriction = 0.6f;
 // Round shapes would roll on for ever on Bullet's defaults; rolling and spinning friction (the
-// lever arm of the resistance, in metres) lets balls, capsules, cylinders and cones come to rest. Other
-// shapes stop by themselves, and the extra contact rows would only slow the solver down.
+// lever arm of the resistance, in metres) lets balls, capsules, cylinders, cones and rings come to
+// rest. Other shapes stop by themselves, and the extra contact rows would only slow the solver down.
 constexpr float kRollingFriction = 0.05f;
 // A body falls asleep once it has moved slower than these for the world's deactivation time.
 // Above Bullet's defaults (0.8 m/s, 1 rad/s) so that the small kicks inside a settled pile do not
@@ -47,12 +48,27 @@ constexpr float kRollingFriction = 0.05f;
 constexpr float kLinearSleep = 1.0f;
 constexpr float kAngularSleep = 1.5f;
 
-bool IsRound(const btCollisionShape& shape) {
+bool IsRound(const btCollisionShape& shape, const Collider& collider) {
   switch (shape.getShapeType()) {
     case SPHERE_SHAPE_PROXYTYPE:
     case CAPSULE_SHAPE_PROXYTYPE:
     case CYLINDER_SHAPE_PROXYTYPE:
     case CONE_SHAPE_PROXYTYPE:
+      return true;
+    default:
+      break;
+  }
+  // The hull of a torus (a ring on its rim runs on like a wheel), or of a round shape that its
+  // scale made a hull, rolls as the primitives do.
+  const auto* meshCollider = dynamic_cast<const MeshCollider*>(&collider);
+  const std::shared_ptr<Mesh> mesh = meshCollider ? meshCollider->EffectiveMesh() : nullptr;
+  if (!mesh || !mesh->HasShapeGeometry()) return false;
+  switch (mesh->shape) {
+    case MeshShape::Torus:
+    case MeshShape::Sphere:
+    case MeshShape::Capsule:
+    case MeshShape::Cylinder:
+    case MeshShape::Cone:
       return true;
     default:
       return false;
@@ -162,7 +178,7 @@ void PhysicsWorld::Impl::Rebuild(PhysicsBody& b) {
   }
   b.body->setCollisionShape(shape);
   bool round = false;
-  for (const Collider* c : parts) round = round || IsRound(*c->shape_);
+  for (const Collider* c : parts) round = round || IsRound(*c->shape_, *c);
   b.body->setRollingFriction(round ? kRollingFriction : 0.0f);
   b.body->setSpinningFriction(round ? kRollingFriction : 0.0f);
   ApplySettings(b);
