@@ -1,7 +1,9 @@
 // How long a pile of 200 items takes to come to rest: the items (the game's shapes, as mesh
 // colliders on their meshes) fall from four layers of a grid into a heap on a floor collider, and
-// the counter `sleepSeconds` is the game time until every body sleeps (capped at 30 s), and
-// `awakeAfter3s` how many still move 3 s after the drop. The wall time is that of the whole settling.
+// the counter `sleepSeconds` is the game time until every body sleeps (capped at 30 s),
+// `sleep95Seconds` until all but 10 of them do (a heap sleeps body by body, and the last few are
+// often balls still rolling away on the floor), and `awakeAfter3s` how many still move 3 s after
+// the drop. The wall time is that of the whole settling.
 // Arguments: the seed of the layout's jitter, and where the heap lands: 0 on an open floor with
 // bodies' default settings, 1 as in a level: in a tray of the board's walls (8 x 8 m inside, 0.9 m
 // high) with the angular damping of the game's item templates (0.3), so that nothing rolls away.
@@ -49,7 +51,7 @@ std::vector<std::shared_ptr<engine::Mesh>> ItemMeshes() {
 
 void BM_PileSleep(benchmark::State& state) {
   const auto meshes = ItemMeshes();
-  double sleepSeconds = 0.0;
+  double sleepSeconds = 0.0, sleep95Seconds = 0.0;
   int awakeAfter3s = 0;
   for (auto _ : state) {
     engine::World world;
@@ -88,17 +90,20 @@ void BM_PileSleep(benchmark::State& state) {
       if (inTray) bodies.back()->SetAngularDamping(0.3f);
       item->SetActive(true);
     }
-    int steps = 0;
+    int steps = 0, steps95 = -1;
     for (; steps < kMaxSteps; ++steps) {
       physics.StepOnce();
       int awake = 0;
       for (engine::RigidBody* b : bodies) awake += !b->IsSleeping();
       if (steps == 150) awakeAfter3s = awake;
+      if (steps95 < 0 && awake <= kItems / 20) steps95 = steps;
       if (awake == 0) break;
     }
     sleepSeconds = steps * 0.02;
+    sleep95Seconds = (steps95 < 0 ? steps : steps95) * 0.02;
   }
   state.counters["sleepSeconds"] = sleepSeconds;
+  state.counters["sleep95Seconds"] = sleep95Seconds;
   state.counters["awakeAfter3s"] = awakeAfter3s;
 }
 
