@@ -3,10 +3,11 @@
 // Until a GL context is attached it is the null renderer: the Render stage draws nothing, while
 // cameras, materials and debug lines work as ever (headless runs and most tests). With a context
 // (made current by the platform's window and attached with AttachContext), every frame draws the
-// light's shadow map once, then each enabled camera in depth order: the opaque mesh renderers that
-// lie in its view (sorted by shader, material and mesh), the passes of other packages after
-// opaque, the see-through mesh renderers (materials that blend) back to front within their sorting
-// layer and order, the transparent and overlay passes, and the debug lines.
+// light's shadow map once (over the shadow casters only, see ShadowFit.h), then each enabled
+// camera in depth order: the opaque mesh renderers that lie in its view (sorted by shader,
+// material and mesh), the passes of other packages after opaque, the see-through mesh renderers
+// (materials that blend) back to front within their sorting layer and order, the transparent and
+// overlay passes, and the debug lines.
 // The renderer keeps the list of enabled mesh renderers of its world (they join and leave it as
 // they are enabled and disabled), so no frame walks the hierarchy. GL state is changed only where
 // a draw needs it to differ; uniform locations are resolved once per shader. GL objects are cached
