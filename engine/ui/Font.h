@@ -6,7 +6,10 @@
 // baked once per whole pixel size into a glyph atlas that is kept for the font's lifetime, so
 // text drawn at the size it is baked for lands on whole pixels. Code points the font lacks draw
 // its missing-glyph box. A font whose file is missing or not a font has no glyphs, measures 0 and
-// draws nothing (with an error when it loads). Main thread only.
+// draws nothing (with an error when it loads). The file's tables are checked when it loads, and
+// each glyph's outline the first time it is baked: a glyph whose outline is damaged draws empty,
+// with one error naming the file and the glyph, while the font's other glyphs draw as usual.
+// Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +24,8 @@
 #include "engine/core/DataAsset.h"
 
 namespace engine {
+
+class Font;
 
 /// One glyph's coverage bitmap at one pixel size: rows from the TOP, one byte (0..255) per pixel,
 /// placed `offset` pixels from the pen position on the baseline (x right, y DOWN to the top row).
@@ -44,7 +49,7 @@ class GlyphAtlas {
 
  private:
   friend class Font;
-  const void* font_ = nullptr;  // the font's rasteriser state
+  Font* font_ = nullptr;  // the font that owns this atlas
   int pixelSize_ = 0;
   float scale_ = 0.0f;
   std::unordered_map<char32_t, BakedGlyph> glyphs_;
@@ -83,6 +88,15 @@ class Font : public DataAsset {
   GlyphAtlas& Atlas(int pixelSize);
 
  private:
+  friend class GlyphAtlas;
+  /// The coverage bitmap of a code point at `scale`; empty when the font has no data or the glyph
+  /// is damaged (logged once per glyph).
+  BakedGlyph BakeGlyph(char32_t codePoint, int pixelSize, float scale);
+  /// Logs, once per glyph, that a glyph is damaged and draws empty.
+  void ReportDamagedGlyph(int glyph, char32_t codePoint, const std::string& what);
+  /// The font file as its errors name it.
+  std::string SourceName() const;
+
   struct Data;
   std::unique_ptr<Data> data_;
   std::map<int, std::unique_ptr<GlyphAtlas>> atlases_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <unordered_set>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
@@ -21,8 +23,10 @@ namespace engine {
 
 struct Font::Data {
   std::vector<std::uint8_t> bytes;
+  TrueTypeCheck check;
   stbtt_fontinfo info{};
   int ascent = 0, descent = 0, lineGap = 0;  // font units; descent is negative
+  std::unordered_set<int> damagedGlyphs;     // already reported
 
   float ScaleFor(float size) const { return stbtt_ScaleForPixelHeight(&info, size); }
 };
@@ -30,20 +34,34 @@ struct Font::Data {
 const BakedGlyph& GlyphAtlas::Glyph(char32_t codePoint) {
   auto found = glyphs_.find(codePoint);
   if (found != glyphs_.end()) return found->second;
+  BakedGlyph glyph = font_ ? font_->BakeGlyph(codePoint, pixelSize_, scale_) : BakedGlyph{};
+  return glyphs_.emplace(codePoint, std::move(glyph)).first->second;
+}
+
+BakedGlyph Font::BakeGlyph(char32_t codePoint, int pixelSize, float scale) {
   BakedGlyph glyph;
-  const auto* info = static_cast<const stbtt_fontinfo*>(font_);
-  int w = 0, h = 0, xoff = 0, yoff = 0;
-  // A glyph box far larger than the pixel size is damage, and would ask for a huge bitmap.
-  bool sane = info != nullptr;
-  if (sane) {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetCodepointBitmapBox(info, static_cast<int>(codePoint), 0, scale_, &x0, &y0, &x1, &y1);
-    const long long limit = 16ll * std::max(pixelSize_, 1) + 64;
-    sane = static_cast<long long>(x1) - x0 <= limit && static_cast<long long>(y1) - y0 <= limit;
+  if (!data_) return glyph;
+  const stbtt_fontinfo* info = &data_->info;
+  const int index = stbtt_FindGlyphIndex(info, static_cast<int>(codePoint));
+  // Its box and outline are read below: nothing of them reaches the rasteriser unchecked.
+  std::string failure;
+  if (!data_->check.CheckGlyph(static_cast<std::uint32_t>(index), failure)) {
+    ReportDamagedGlyph(index, codePoint, failure);
+    return glyph;
   }
-  unsigned char* bitmap =
-      !sane ? nullptr
-            : stbtt_GetCodepointBitmap(info, 0, scale_, static_cast<int>(codePoint), &w, &h, &xoff, &yoff);
+  // A glyph box far larger than the pixel size is damage, and would ask for a huge bitmap.
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  stbtt_GetGlyphBitmapBox(info, index, scale, scale, &x0, &y0, &x1, &y1);
+  const long long limit = 16ll * std::max(pixelSize, 1) + 64;
+  const long long width = static_cast<long long>(x1) - x0, height = static_cast<long long>(y1) - y0;
+  if (width > limit || height > limit) {
+    ReportDamagedGlyph(index, codePoint,
+                       "its box is " + std::to_string(width) + " x " + std::to_string(height) +
+                           " pixels at pixel size " + std::to_string(pixelSize));
+    return glyph;
+  }
+  int w = 0, h = 0, xoff = 0, yoff = 0;
+  unsigned char* bitmap = stbtt_GetGlyphBitmap(info, scale, scale, index, &w, &h, &xoff, &yoff);
   if (bitmap) {
     glyph.width = w;
     glyph.height = h;
@@ -51,8 +69,18 @@ const BakedGlyph& GlyphAtlas::Glyph(char32_t codePoint) {
     glyph.coverage.assign(bitmap, bitmap + static_cast<std::size_t>(w) * h);
     stbtt_FreeBitmap(bitmap, nullptr);
   }
-  return glyphs_.emplace(codePoint, std::move(glyph)).first->second;
+  return glyph;
 }
+
+void Font::ReportDamagedGlyph(int glyph, char32_t codePoint, const std::string& what) {
+  if (!data_->damagedGlyphs.insert(glyph).second) return;
+  char character[16];
+  std::snprintf(character, sizeof character, "U+%04X", static_cast<unsigned>(codePoint));
+  Log::Error("Font::BakeGlyph(): " + SourceName() + ": glyph " + std::to_string(glyph) + " (for " + character +
+             ") is damaged and draws empty: " + what);
+}
+
+std::string Font::SourceName() const { return file.empty() ? std::string("the data") : file; }
 
 Font::Font() = default;
 Font::~Font() = default;
@@ -74,10 +102,11 @@ bool Font::SetData(std::vector<std::uint8_t> bytes) {
   data_.reset();
   auto data = std::make_unique<Data>();
   data->bytes = std::move(bytes);
-  const std::string name = file.empty() ? std::string("the data") : file;
-  // The rasteriser trusts every offset in the file: nothing reaches it unchecked.
+  const std::string name = SourceName();
+  // The rasteriser trusts every offset in the file: nothing reaches it unchecked. Glyph outlines
+  // are checked as glyphs are baked.
   std::string failure;
-  if (!CheckTrueType(data->bytes, failure)) {
+  if (!data->check.CheckTables(data->bytes, failure)) {
     Log::Error("Font::SetData(): " + name + " is not a TrueType font the game can use: " + failure);
     return false;
   }
@@ -128,10 +157,8 @@ GlyphAtlas& Font::Atlas(int pixelSize) {
   if (!atlas) {
     atlas = std::make_unique<GlyphAtlas>();
     atlas->pixelSize_ = pixelSize;
-    if (data_) {
-      atlas->font_ = &data_->info;
-      atlas->scale_ = data_->ScaleFor(static_cast<float>(pixelSize));
-    }
+    atlas->font_ = this;
+    if (data_) atlas->scale_ = data_->ScaleFor(static_cast<float>(pixelSize));
   }
   return *atlas;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -65,15 +66,29 @@ struct Table {
   bool present = false;
 };
 
-class Checker {
+}  // namespace
+
+class TrueTypeCheck::Checker {
  public:
   explicit Checker(std::span<const std::uint8_t> file) : file_(file) {}
 
-  bool Run(std::string& failure) {
-    const bool ok = Directory() && Metrics() && Glyphs() && CharacterMap() && Kerning() && Positioning();
+  bool Tables(std::string& failure) {
+    const bool ok = Directory() && Metrics() && Locations() && CharacterMap() && Kerning() && Positioning();
     if (!ok) failure = failure_;
     return ok;
   }
+
+  bool Glyph(std::uint32_t g, std::string& failure) {
+    if (g >= glyphCount_) return true;
+    failure_.clear();
+    asked_ = g;
+    tooDeep_ = false;
+    if (Outline(g, 0)) return true;
+    failure = failure_;
+    return false;
+  }
+
+  std::uint32_t GlyphCount() const { return glyphCount_; }
 
  private:
   bool Report(const Window& w) {
@@ -147,7 +162,7 @@ class Checker {
   }
 
   // Where each glyph's data lies in glyf, as the rasteriser computes it.
-  bool Glyphs() {
+  bool Locations() {
     Window loca = In(loca_, "table loca");
     const std::uint64_t entry = locaFormat_ == 0 ? 2 : 4;
     loca.Need(0, (std::uint64_t{glyphCount_} + 1) * entry);
@@ -164,28 +179,55 @@ class Checker {
       }
     }
     state_.assign(glyphCount_, kUnchecked);
-    for (std::uint32_t g = 0; g < glyphCount_; ++g) {
-      if (!Glyph(g, 0)) return false;
-    }
+    height_.assign(glyphCount_, 0);
     return true;
   }
 
-  bool Glyph(std::uint32_t g, int level) {
-    if (state_[g] == kChecked) return true;
-    if (state_[g] == kChecking) return Fail("table glyf: glyph " + std::to_string(g) + " is built of itself");
-    if (level > kMaxComponentDepth) {
-      return Fail("table glyf: glyph " + std::to_string(g) + " is built of components nested more than " +
-                  std::to_string(kMaxComponentDepth) + " deep");
+  // Fails the walk because the glyph asked for nests its components too deep. The glyphs between
+  // it and the place found may be fine when drawn on their own, so they are not marked damaged.
+  bool TooDeep() {
+    tooDeep_ = true;
+    return Fail("table glyf: glyph " + std::to_string(asked_) + " is built of components nested more than " +
+                std::to_string(kMaxComponentDepth) + " deep");
+  }
+
+  // Ends the walk of glyph g with the failure found in it or under it.
+  bool Damaged(std::uint32_t g, int level) {
+    if (tooDeep_ && level > 0) {
+      state_[g] = kUnchecked;
+    } else {
+      state_[g] = kDamaged;
+      damage_[g] = failure_;
     }
+    return false;
+  }
+
+  // Walks glyph g, `level` components below the glyph asked for; on success its height (how deep
+  // its components nest) is known.
+  bool Outline(std::uint32_t g, int level) {
+    switch (state_[g]) {
+      case kSound:
+        return level + height_[g] <= kMaxComponentDepth || TooDeep();
+      case kDamaged:
+        return Fail(damage_[g]);
+      case kChecking:
+        return Fail("table glyf: glyph " + std::to_string(g) + " is built of itself");
+      case kUnchecked:
+        break;
+    }
+    if (level > kMaxComponentDepth) return TooDeep();
     const std::uint64_t length = starts_[g + 1] - starts_[g];
     if (length == 0) {
-      state_[g] = kChecked;
+      state_[g] = kSound;
       return true;
     }
     Window glyph(file_, glyf_.offset + starts_[g], length, "table glyf");
     const int contours = glyph.S16(0);
-    glyph.Need(0, 10);  // the bounding box
-    if (!Report(glyph)) return false;
+    glyph.Need(0, 10);  // the box
+    // The box sizes the glyph's bitmap.
+    if (glyph.Ok() && (glyph.S16(2) > glyph.S16(6) || glyph.S16(4) > glyph.S16(8)))
+      glyph.Fail("glyph " + std::to_string(g) + ": its box's corners are the wrong way round");
+    if (!Report(glyph)) return Damaged(g, level);
     if (contours > 0) {
       std::uint32_t last = 0;
       for (int c = 0; c < contours; ++c) {
@@ -209,14 +251,12 @@ class Checker {
         i += repeat;
       }
       glyph.Need(at, xBytes + yBytes);
-      if (!Report(glyph)) return false;
-      state_[g] = kChecked;
-      return true;
-    }
-    if (contours < 0) {
+      if (!Report(glyph)) return Damaged(g, level);
+    } else if (contours < 0) {
       state_[g] = kChecking;
+      int height = 0;
       std::uint64_t at = 10;
-      for (bool more = true; more && glyph.Ok();) {
+      for (bool more = true; more;) {
         const std::uint16_t flags = glyph.U16(at);
         const std::uint16_t component = glyph.U16(at + 2);
         at += 4 + ((flags & 1) ? 4 : 2);
@@ -228,14 +268,17 @@ class Checker {
           at += 8;
         }
         glyph.Need(0, at);
-        if (!Report(glyph)) return false;
+        if (!Report(glyph)) return Damaged(g, level);
         // A component the rasteriser cannot find is skipped by it; one it finds must check out.
-        if (component < glyphCount_ && !Glyph(component, level + 1)) return false;
+        if (component < glyphCount_) {
+          if (!Outline(component, level + 1)) return Damaged(g, level);
+          height = std::max(height, height_[component] + 1);
+        }
         more = (flags & 0x20) != 0;
       }
-      if (!Report(glyph)) return false;
+      height_[g] = static_cast<std::uint8_t>(height);
     }
-    state_[g] = kChecked;
+    state_[g] = kSound;
     return true;
   }
 
@@ -426,15 +469,33 @@ class Checker {
   std::uint16_t longMetrics_ = 0;
   std::uint32_t glyphCount_ = 0;
   std::vector<std::uint64_t> starts_;
-  enum GlyphState : std::uint8_t { kUnchecked, kChecking, kChecked };
+  enum GlyphState : std::uint8_t { kUnchecked, kChecking, kSound, kDamaged };
   std::vector<GlyphState> state_;
+  std::vector<std::uint8_t> height_;  // of each sound glyph: 0 unless it is a composite
+  std::unordered_map<std::uint32_t, std::string> damage_;  // what is wrong with each damaged glyph
   std::string failure_;
+  std::uint32_t asked_ = 0;  // the glyph being checked
+  bool tooDeep_ = false;  // the failure is the asked glyph's nesting, not a glyph's own damage
 };
 
-}  // namespace
+TrueTypeCheck::TrueTypeCheck() = default;
+TrueTypeCheck::~TrueTypeCheck() = default;
 
-bool CheckTrueType(std::span<const std::uint8_t> bytes, std::string& failure) {
-  return Checker(bytes).Run(failure);
+bool TrueTypeCheck::CheckTables(std::span<const std::uint8_t> bytes, std::string& failure) {
+  checker_ = std::make_unique<Checker>(bytes);
+  if (checker_->Tables(failure)) return true;
+  checker_.reset();
+  return false;
 }
+
+bool TrueTypeCheck::CheckGlyph(std::uint32_t glyph, std::string& failure) {
+  if (!checker_) {
+    failure = "the font's tables are not checked";
+    return false;
+  }
+  return checker_->Glyph(glyph, failure);
+}
+
+std::uint32_t TrueTypeCheck::GlyphCount() const { return checker_ ? checker_->GlyphCount() : 0; }
 
 }  // namespace engine
