@@ -76,8 +76,8 @@ void Font::ReportDamagedGlyph(int glyph, char32_t codePoint, const std::string& 
   if (!data_->damagedGlyphs.insert(glyph).second) return;
   char character[16];
   std::snprintf(character, sizeof character, "U+%04X", static_cast<unsigned>(codePoint));
-  Log::Error("Font::BakeGlyph(): " + SourceName() + ": glyph " + std::to_string(glyph) + " (for " + character +
-             ") is damaged and draws empty: " + what);
+  Log::Error("Font::BakeGlyph(): " + SourceName() + ": glyph " + std::to_string(glyph) + " (for " +
+             character + ") is damaged and draws empty: " + what);
 }
 
 std::string Font::SourceName() const { return file.empty() ? std::string("the data") : file; }

@@ -471,11 +471,11 @@ class TrueTypeCheck::Checker {
   std::vector<std::uint64_t> starts_;
   enum GlyphState : std::uint8_t { kUnchecked, kChecking, kSound, kDamaged };
   std::vector<GlyphState> state_;
-  std::vector<std::uint8_t> height_;  // of each sound glyph: 0 unless it is a composite
+  std::vector<std::uint8_t> height_;                       // of each sound glyph: 0 unless it is a composite
   std::unordered_map<std::uint32_t, std::string> damage_;  // what is wrong with each damaged glyph
   std::string failure_;
   std::uint32_t asked_ = 0;  // the glyph being checked
-  bool tooDeep_ = false;  // the failure is the asked glyph's nesting, not a glyph's own damage
+  bool tooDeep_ = false;     // the failure is the asked glyph's nesting, not a glyph's own damage
 };
 
 TrueTypeCheck::TrueTypeCheck() = default;

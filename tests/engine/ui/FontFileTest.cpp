@@ -71,7 +71,8 @@ TEST_F(FontFiles, AFontFileCutShortOrDamagedIsOneErrorNamingTheFileAndNeverReach
        "table loca: glyph"},
       {"fewer glyphs than the character map uses", patched(TrueTypeTestFont().Table("maxp") + 4, {0, 100}),
        "maps to glyph"},
-      {"no horizontal metrics", patched(TrueTypeTestFont().Table("hhea") + 34, {0, 0}), "no horizontal metrics"},
+      {"no horizontal metrics", patched(TrueTypeTestFont().Table("hhea") + 34, {0, 0}),
+       "no horizontal metrics"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -107,13 +108,19 @@ TEST_F(FontFiles, ADamagedGlyphDrawsEmptyWithOneErrorAndTheFontsOtherGlyphsDraw)
   };
   const std::string prefix = "Font::BakeGlyph(): fonts/bad.ttf: glyph ";
   const Case cases[] = {
-      {"points past the glyph's data", {{real.GlyphAt(a) + 10 + 2 * (real.U16(real.GlyphAt(a)) - 1), 0xFFFE}}, U'A',
+      {"points past the glyph's data",
+       {{real.GlyphAt(a) + 10 + 2 * (real.U16(real.GlyphAt(a)) - 1), 0xFFFE}},
+       U'A',
        prefix + std::to_string(a) + " (for U+0041) is damaged and draws empty: table glyf is cut short: "},
-      {"a composite built of itself", {{real.GlyphAt(accented) + 12, accented}}, U'\u00e9',
+      {"a composite built of itself",
+       {{real.GlyphAt(accented) + 12, accented}},
+       U'\u00e9',
        prefix + std::to_string(accented) + " (for U+00E9) is damaged and draws empty: table glyf: glyph " +
            std::to_string(accented) + " is built of itself"},
       // 65,000 font units wide: hundreds of pixels at size 32, in a font about 2,400 units high.
-      {"a box far wider than the font", {{real.GlyphAt(a) + 2, 0x8001}, {real.GlyphAt(a) + 6, 0x7FFF}}, U'A',
+      {"a box far wider than the font",
+       {{real.GlyphAt(a) + 2, 0x8001}, {real.GlyphAt(a) + 6, 0x7FFF}},
+       U'A',
        prefix + std::to_string(a) + " (for U+0041) is damaged and draws empty: its box is "},
   };
   for (const Case& c : cases) {

@@ -1,11 +1,10 @@
-#include "engine/ui/src/TrueTypeCheck.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/ui/src/TrueTypeCheck.h"
 #include "tests/engine/ui/TrueTypeTestFont.h"
 
 namespace engine {
@@ -22,7 +21,8 @@ TEST(TrueTypeCheck, TheGamesFontsPassTheTablesAndEveryGlyph) {
     ASSERT_TRUE(check.CheckTables(font.bytes, failure)) << failure;
     ASSERT_EQ(check.GlyphCount(), font.GlyphCount());
     ASSERT_GT(check.GlyphCount(), 5000u);
-    for (std::uint32_t g = 0; g < check.GlyphCount(); ++g) ASSERT_TRUE(check.CheckGlyph(g, failure)) << failure;
+    for (std::uint32_t g = 0; g < check.GlyphCount(); ++g)
+      ASSERT_TRUE(check.CheckGlyph(g, failure)) << failure;
     // The rasteriser reads nothing for a glyph the font does not have.
     EXPECT_TRUE(check.CheckGlyph(check.GlyphCount(), failure));
   }
@@ -74,7 +74,8 @@ TEST(TrueTypeCheck, ADamagedGlyphFailsOnItsOwn) {
       {"a composite built of itself", [&](TrueTypeTestFont& f) { f.SetU16(firstComponent + 2, accented); },
        accented, "is built of itself"},
       {"a composite whose component is damaged",
-       [&](TrueTypeTestFont& f) { f.SetU16(lastEndPoint(f, e), 0xFFFE); }, accented, "table glyf is cut short"},
+       [&](TrueTypeTestFont& f) { f.SetU16(lastEndPoint(f, e), 0xFFFE); }, accented,
+       "table glyf is cut short"},
       {"a composite whose component the font lacks (skipped by the rasteriser)",
        [&](TrueTypeTestFont& f) { f.SetU16(firstComponent + 2, 0xFFFF); }, accented, ""},
   };
@@ -122,7 +123,8 @@ TEST(TrueTypeCheck, CompositesNestedTooDeepFailWhicheverGlyphIsCheckedFirst) {
       failure.clear();
       EXPECT_EQ(check.CheckGlyph(chain[i], failure), i >= 2) << failure;
       // Found under a glyph that already failed, the failure names that glyph.
-      if (i < 2) EXPECT_NE(failure.find(" is built of components nested more than 16 deep"), std::string::npos);
+      if (i < 2)
+        EXPECT_NE(failure.find(" is built of components nested more than 16 deep"), std::string::npos);
       if (i < 2 && i == order[0]) {
         EXPECT_EQ(failure, "table glyf: glyph " + std::to_string(chain[i]) +
                                " is built of components nested more than 16 deep");
