@@ -241,8 +241,9 @@ class TrueTypeCheck::Checker {
       std::uint64_t at = 10 + 2u * contours + 2 + instructions;
       // Flags with their repeat counts, then how many bytes each point's x and y take.
       std::uint64_t xBytes = 0, yBytes = 0;
+      std::uint8_t lastFlags = 0;
       for (std::uint64_t i = 0; i < points && glyph.Ok();) {
-        const std::uint8_t flags = glyph.U8(at++);
+        const std::uint8_t flags = lastFlags = glyph.U8(at++);
         std::uint64_t repeat = 1;
         if (flags & 8) repeat += glyph.U8(at++);
         repeat = std::min(repeat, points - i);
@@ -251,6 +252,11 @@ class TrueTypeCheck::Checker {
         i += repeat;
       }
       glyph.Need(at, xBytes + yBytes);
+      // The rasteriser looks one point ahead of a contour that starts off the curve: past its
+      // points when that contour is the last point alone.
+      const bool lastAlone = contours == 1 ? last == 0 : glyph.U16(10 + 2u * (contours - 2)) + 1 == last;
+      if (lastAlone && !(lastFlags & 1))
+        glyph.Fail("glyph " + std::to_string(g) + ": its last contour is one point off the curve");
       if (!Report(glyph)) return Damaged(g, level);
     } else if (contours < 0) {
       state_[g] = kChecking;
@@ -259,6 +265,10 @@ class TrueTypeCheck::Checker {
       for (bool more = true; more;) {
         const std::uint16_t flags = glyph.U16(at);
         const std::uint16_t component = glyph.U16(at + 2);
+        // Components placed by matching points are not drawn by the rasteriser, which then reads
+        // the rest of the glyph out of step.
+        if (glyph.Ok() && !(flags & 2))
+          glyph.Fail("glyph " + std::to_string(g) + ": a component is placed by matching points");
         at += 4 + ((flags & 1) ? 4 : 2);
         if (flags & 8) {
           at += 2;

@@ -10,6 +10,7 @@
 namespace engine {
 namespace {
 
+constexpr std::uint32_t kArgumentsAreOffsets = 0x02;
 constexpr std::uint32_t kMoreComponents = 0x20;
 
 TEST(TrueTypeCheck, TheGamesFontsPassTheTablesAndEveryGlyph) {
@@ -48,7 +49,7 @@ TEST(TrueTypeCheck, ADamagedGlyphFailsOnItsOwn) {
   const std::uint32_t e = real.GlyphOf(U'e');
   const std::uint32_t accented = real.GlyphOf(U'\u00e9');
   ASSERT_FALSE(real.IsComposite(a));
-  ASSERT_GE(real.U16(real.GlyphAt(o)), 2u);  // contours
+  ASSERT_EQ(real.U16(real.GlyphAt(o)), 2u);  // contours
   ASSERT_TRUE(real.IsComposite(accented));
   const std::size_t firstComponent = real.GlyphAt(accented) + 10;
 
@@ -71,6 +72,16 @@ TEST(TrueTypeCheck, ADamagedGlyphFailsOnItsOwn) {
        "its contours' end points do not rise"},
       {"its box is the wrong way round", [&](TrueTypeTestFont& f) { f.SetU16(f.GlyphAt(a) + 2, 3000); }, a,
        "its box's corners are the wrong way round"},
+      {"its last contour is one point off the curve",
+       [&](TrueTypeTestFont& f) {
+         const std::uint32_t last = f.U16(lastEndPoint(f, o));
+         f.SetU16(f.GlyphAt(o) + 10, last - 1);  // the first contour takes all the points but the last
+         f.bytes[f.FlagsOf(o, last)] &= ~1;
+       },
+       o, "its last contour is one point off the curve"},
+      {"a composite placed by matching points",
+       [&](TrueTypeTestFont& f) { f.SetU16(firstComponent, f.U16(firstComponent) & ~kArgumentsAreOffsets); },
+       accented, "a component is placed by matching points"},
       {"a composite built of itself", [&](TrueTypeTestFont& f) { f.SetU16(firstComponent + 2, accented); },
        accented, "is built of itself"},
       {"a composite whose component is damaged",

@@ -48,6 +48,19 @@ class TrueTypeTestFont {
     return GlyphLength(glyph) > 0 && (U16(GlyphAt(glyph)) & 0x8000) != 0;
   }
 
+  /// Where the flags byte of a simple glyph's point lies in the file (one byte may serve a run).
+  std::size_t FlagsOf(std::uint32_t glyph, std::uint32_t point) const {
+    const std::size_t at = GlyphAt(glyph);
+    const std::size_t contours = U16(at);
+    std::size_t flags = at + 10 + 2 * contours + 2 + U16(at + 10 + 2 * contours);
+    for (std::uint32_t p = 0;; ++flags) {
+      const std::uint32_t run = 1 + ((bytes.at(flags) & 8) ? bytes.at(flags + 1) : 0);
+      if (point < p + run) return flags;
+      p += run;
+      if (bytes.at(flags) & 8) ++flags;
+    }
+  }
+
   /// The glyph of a character in the Unicode BMP map (format 4), 0 when it has none.
   std::uint32_t GlyphOf(char32_t c) const {
     const std::size_t cmap = Table("cmap");
