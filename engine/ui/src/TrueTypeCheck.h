@@ -9,9 +9,10 @@
 //   collections and CFF outlines are refused (the game's fonts are plain TrueType). What these
 //   cover is read for any text, so a font that fails here is not used at all.
 // - CheckGlyph, the first time a glyph is drawn: its box and outline data, and the components of a
-//   composite glyph (placed by offsets, as the rasteriser needs; no cycles; nested at most 16 deep). A game draws a few dozen of a font's
-//   thousands of glyphs, so each outline is walked only when needed, once; its verdict is kept.
-//   A glyph that fails is damaged on its own: the font's other glyphs stay usable.
+//   composite glyph (placed by offsets, as the rasteriser needs; no cycles; nested at most 16
+//   deep). A game draws a few dozen of a font's thousands of glyphs, so each outline is walked
+//   only when needed, once; its verdict is kept. A glyph that fails is damaged on its own: the
+//   font's other glyphs stay usable.
 // The checked bytes must outlive the check, unchanged. One thread at a time.
 #pragma once
 
