@@ -3,10 +3,10 @@
 // The shadow is the hardware's depth comparison with bilinear filtering, taken at the 3 x 3 texel
 // centres around the point: a smooth edge about three texels wide, with no pattern of its own (the
 // map has one level and is read with textureLod, as the lookups sit in a branch).
-// Where the light and the ambient together light a surface beyond white, the colour rolls off
-// smoothly towards white instead of being clipped channel by channel: clipping would keep the
-// strongest channel pinned while the others fall in a shadow's soft edge, which shows as a
-// coloured halo around every shadow.
+// A soft edge blends the surface's fully lit and fully shadowed colours, each as the screen shows
+// it (clamped to white), rather than dimming the light before the clamp: where the light and the
+// ambient together light a surface beyond white, dimming first would keep the strongest channel
+// pinned at white while the others fall, a band of stronger colour around every shadow.
 precision highp float;
 precision highp sampler2DShadow;
 
@@ -40,21 +40,16 @@ float Visibility() {
   return sum / 9.0;
 }
 
-// Linear up to kKnee, then an exponential shoulder that meets 1 only far above it, with the same
-// slope at the knee.
-vec3 RollOff(vec3 c) {
-  const float kKnee = 0.7;
-  vec3 over = max(c - kKnee, 0.0);
-  vec3 rolled = kKnee + (1.0 - kKnee) * (1.0 - exp(-over / (1.0 - kKnee)));
-  return mix(c, rolled, step(kKnee, c));
-}
-
 void main() {
   // A back face is drawn only for a double-sided material: it is lit as the front of its own side.
   vec3 n = gl_FrontFacing ? normalize(vNormal) : -normalize(vNormal);
   float diffuse = max(dot(n, -uLightDirection), 0.0);
-  float shadow = uShadowStrength > 0.0 && diffuse > 0.0 ? mix(1.0, Visibility(), uShadowStrength) : 1.0;
-  vec3 light = uAmbientColor + uLightColor * diffuse * shadow;
   vec4 base = uColor * vColor;
-  fragColor = vec4(RollOff(base.rgb * light), base.a);
+  vec3 direct = uLightColor * diffuse;
+  vec3 lit = min(base.rgb * (uAmbientColor + direct), 1.0);
+  if (uShadowStrength > 0.0 && diffuse > 0.0) {
+    vec3 shadowed = min(base.rgb * (uAmbientColor + direct * (1.0 - uShadowStrength)), 1.0);
+    lit = mix(shadowed, lit, Visibility());
+  }
+  fragColor = vec4(lit, base.a);
 }

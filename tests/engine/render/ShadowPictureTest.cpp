@@ -150,7 +150,7 @@ TEST_F(ShadowPicture, TheSoftEdgeGoesStraightFromLitToShadowedWithoutAColouredHa
   const glm::vec3 shadowed = At({-0.9f, 0, -0.4f});
   float worst = 0.0f;
   for (const glm::vec3& c : AcrossTheEdge()) worst = std::max(worst, OffTheLine(c, lit, shadowed));
-  EXPECT_LT(worst, 0.03f) << "a colour of the edge strays from the lit and shadowed floor's";
+  EXPECT_LT(worst, 0.02f) << "a colour of the edge strays from the lit and shadowed floor's";
   EXPECT_TRUE(engine.Errors().empty());
 }
 
