@@ -90,6 +90,9 @@ class AutoPlayer : public engine::Component {
   /// screen, under the top band, or hidden behind something else (or gone).
   std::optional<glm::vec2> Aim(const AItem& item) const;
   std::optional<glm::vec2> Aim(const engine::Ref<AItem>& item) const;
+  /// The point of the item where a finger aimed at it meets it, as an offset from the item's
+  /// position (world axes), or nothing when the item is out of sight.
+  std::optional<glm::vec3> SpotOn(const AItem& item) const;
 
   float stalledFor_ = 0.0f;
   bool stallReported_ = false;

@@ -146,6 +146,16 @@ std::optional<glm::vec2> AutoPlayer::Aim(const engine::Ref<AItem>& item) const {
   return target ? Aim(*target) : std::nullopt;
 }
 
+std::optional<glm::vec3> AutoPlayer::SpotOn(const AItem& item) const {
+  const std::optional<glm::vec2> at = Aim(item);
+  const engine::Camera* camera = engine::Camera::Main();
+  engine::PhysicsWorld* physics = engine::PhysicsWorld::Current();
+  engine::RayHit hit;
+  if (!at || !camera || !physics || !physics->RayCast(camera->ScreenPointToRay(*at), hit))
+    return std::nullopt;
+  return hit.point - item.GetTransform().Position();
+}
+
 engine::Routine AutoPlayer::MergeAPair(bool& moved) {
   moved = false;
   const Level* level = CurrentLevel();
@@ -293,12 +303,13 @@ engine::Routine AutoPlayer::TapBoth(Pick a, Pick b, bool& merged) {
 
 engine::Routine AutoPlayer::Drag(Pick a, Pick b, bool& merged) {
   // A finger goes down on the first item and slides over the second; it lets go once the first
-  // hovers over the second (the outline shows it), aiming again as the second may move meanwhile.
-  // Both are aimed at as the frame in which the finger goes down shows them.
-  auto target = std::make_shared<glm::vec2>(b.at);
+  // hovers over the second (the outline shows it). It heads for a spot of the second seen as the
+  // finger goes down, held as an offset from the item and shown afresh each frame, so that it
+  // stays on the item however the camera or the item moves (and with the first item over it).
+  auto spot = std::make_shared<glm::vec3>(0.0f);
   const Aimed aimed = AimAtEndOfFrame(
-      [this, first = a.item, second = b.item, target] {
-        if (std::optional<glm::vec2> at = Aim(second)) *target = *at;
+      [this, first = a.item, second = b.item, spot] {
+        if (const AItem* item = second.Get()) *spot = SpotOn(*item).value_or(glm::vec3(0.0f));
         return Aim(first);
       },
       [](glm::vec2 point) { Fingers().At(0, engine::InputEvent::FingerDown(kFingerA, point)); });
@@ -308,23 +319,41 @@ engine::Routine AutoPlayer::Drag(Pick a, Pick b, bool& merged) {
     engine::Log::Warning("AutoPlayer: the drag of " + lastMove_ + " found the first out of sight");
     co_return;
   }
+  const auto toward = [this, second = b.item, spot, from = *start](float t) {
+    return [this, second, spot, from, t]() -> std::optional<glm::vec2> {
+      const AItem* item = second.Get();
+      const engine::Camera* camera = engine::Camera::Main();
+      if (!item || !camera) return std::nullopt;
+      const glm::vec2 to(camera->WorldToScreenPoint(item->GetTransform().Position() + *spot));
+      return from + (to - from) * t;
+    };
+  };
+  const auto move = [](glm::vec2 point) { Fingers().At(0, engine::InputEvent::FingerMove(kFingerA, point)); };
   glm::vec2 finger = *start;
   for (int f = 1; f <= dragFrames; ++f) {
-    const float t = static_cast<float>(f) / static_cast<float>(dragFrames);
-    Fingers().At(0, engine::InputEvent::FingerMove(kFingerA, *start + (*target - *start) * t));
-    co_await StartRoutine(Frames(1));
+    const Aimed step = AimAtEndOfFrame(toward(static_cast<float>(f) / static_cast<float>(dragFrames)), move);
+    co_await engine::NextFrame{};
+    if (*step) finger = **step;
   }
-  finger = *target;
-  for (int tries = 0; tries < 3; ++tries) {
-    co_await StartRoutine(Frames(kDropHold));
+  // The finger rests on the spot for kDropHold frames before each look at the hover, so that the
+  // dragged item has caught up with it in the physics steps; it keeps to the spot as the picture
+  // moves, as a player's finger keeps to what it means.
+  for (int tries = 0;; ++tries) {
+    for (int f = 0; f < kDropHold; ++f) {
+      const Aimed step = AimAtEndOfFrame(toward(1.0f), move);
+      co_await engine::NextFrame{};
+      if (*step) finger = **step;
+    }
     const AItem* dragged = a.item.Get();
     const AItem* over = dragged ? dragged->DragOver() : nullptr;
-    if (!dragged || !b.item.Get() || over == b.item.Get()) break;
-    // The item under the finger is another one: follow the second item to where it is now.
-    if (!b.item->IsInPlay()) continue;
+    if (tries == 3 || !dragged || !b.item.Get() || over == b.item.Get() || !b.item->IsInPlay()) break;
+    // Another item lies over the spot: take a spot of the second that shows now.
     const Aimed at = AimAtEndOfFrame(
-        [this, second = b.item] { return Aim(second); },
-        [](glm::vec2 point) { Fingers().At(0, engine::InputEvent::FingerMove(kFingerA, point)); });
+        [this, second = b.item, spot, toward] {
+          if (const AItem* item = second.Get()) *spot = SpotOn(*item).value_or(*spot);
+          return toward(1.0f)();
+        },
+        move);
     co_await engine::NextFrame{};
     if (*at) finger = **at;
   }
