@@ -42,7 +42,7 @@ constexpr int kBetweenTaps = 6;
 // Frames the finger rests over the second item before a drop, so the hover is seen.
 constexpr int kDropHold = 4;
 // Looks, kSightWait frames apart, at an item out of sight for a moment (a merge's result tossed
-// back into play passes in front of it) before the bot gives up on a tap.
+// back into play passes in front of it) before the bot gives up on a tap or a drag.
 constexpr int kSightLooks = 8;
 constexpr int kSightWait = 4;
 
@@ -307,14 +307,18 @@ engine::Routine AutoPlayer::Drag(Pick a, Pick b, bool& merged) {
   // finger goes down, held as an offset from the item and shown afresh each frame, so that it
   // stays on the item however the camera or the item moves (and with the first item over it).
   auto spot = std::make_shared<glm::vec3>(0.0f);
-  const Aimed aimed = AimAtEndOfFrame(
-      [this, first = a.item, second = b.item, spot] {
-        if (const AItem* item = second.Get()) *spot = SpotOn(*item).value_or(glm::vec3(0.0f));
-        return Aim(first);
-      },
-      [](glm::vec2 point) { Fingers().At(0, engine::InputEvent::FingerDown(kFingerA, point)); });
-  co_await engine::NextFrame{};
-  const std::optional<glm::vec2> start = *aimed;
+  std::optional<glm::vec2> start;
+  for (int look = 0; look < kSightLooks && !start && a.item; ++look) {
+    if (look > 0) co_await StartRoutine(Frames(kSightWait));
+    const Aimed aimed = AimAtEndOfFrame(
+        [this, first = a.item, second = b.item, spot] {
+          if (const AItem* item = second.Get()) *spot = SpotOn(*item).value_or(glm::vec3(0.0f));
+          return Aim(first);
+        },
+        [](glm::vec2 point) { Fingers().At(0, engine::InputEvent::FingerDown(kFingerA, point)); });
+    co_await engine::NextFrame{};
+    start = *aimed;
+  }
   if (!start) {
     engine::Log::Warning("AutoPlayer: the drag of " + lastMove_ + " found the first out of sight");
     co_return;
