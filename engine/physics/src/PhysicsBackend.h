@@ -49,9 +49,9 @@ struct PhysicsBody {
   bool queryable = false;  // queries may hit it
   bool wasActive = false;  // awake before the step, so its pose may have changed in it
   bool inWorld = false;
-  bool frozen = false;            // asleep as a static body (RestingWorld)
-  bool movingNeighbour = false;   // scratch of TrackRest: a moving body overlaps this one
-  float pressed = 0.0f;           // scratch of TrackRest: impulse of awake bodies on a frozen one
+  bool frozen = false;           // asleep as a static body (RestingWorld)
+  bool movingNeighbour = false;  // scratch of FreezeResting: a moving body touches this one
+  float pressed = 0.0f;          // scratch of FreezeResting: awake bodies' impulse on a frozen one
   int layer = 0;
   std::size_t index = 0;  // place in Impl::bodies
 
@@ -110,8 +110,10 @@ struct PhysicsWorld::Impl {
   void SyncFromTransforms();
   void WriteBack();
   /// Restarts the rest clock of every awake body that has slid or turned far in its rest window,
-  /// and freezes the bodies that rest among resting neighbours.
+  /// and keeps a body that is faster than a resting one awake.
   void TrackRest();
+  /// Freezes the bodies that rest among resting neighbours, and thaws the frozen ones pressed hard.
+  void FreezeResting();
 
   /// The nearest registered rigid body on the collider's object or above, but `skip`.
   static RigidBody* FindBodyFor(const Collider& collider, const RigidBody* skip);

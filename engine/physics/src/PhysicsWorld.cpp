@@ -18,8 +18,8 @@ constexpr float kDeactivationSeconds = 0.5f;
 // The sleep thresholds (PhysicsMembership) are loose, so that kicks inside a settled pile do not
 // keep it awake; on their own they would also let a body sleep while it tips over from an edge
 // or slides on slowly. A body that turns or slides this far within one rest window (the
-// deactivation time) starts its rest clock again: slower than that, about 4 cm/s or 10 degrees a
-// second, is the creep of a body held by friction that Bullet's solver lets through.
+// deactivation time) starts its rest clock again: slower than that, under 10 cm/s or 20 degrees
+// a second on average, a body is settling into its place.
 constexpr float kRestTurn = 0.17f;      // radians (10 degrees)
 constexpr float kRestDistance = 0.05f;  // metres
 // Two rotations differ by more than kRestTurn when their quaternions' dot product is below this.
@@ -95,6 +95,7 @@ void PhysicsWorld::StepOnce() {
   const float dt = impl_->FixedDelta();
   impl_->dynamics.stepSimulation(dt, 1, dt);
   impl_->TrackRest();
+  impl_->FreezeResting();
   impl_->WriteBack();
   stepping_ = false;
 }
@@ -212,9 +213,11 @@ void PhysicsWorld::Impl::TrackRest() {
       }
     }
   }
+}
 
-  // A body has a moving neighbour when the bounds of a moving body overlap its own; a frozen one
-  // that awake bodies press on hard thaws.
+void PhysicsWorld::Impl::FreezeResting() {
+  // A body has a moving neighbour when it has contact points with a moving body; a frozen one that
+  // awake bodies press on hard thaws.
   const float weightStep = dynamics.getGravity().length() * FixedDelta() * kThawWeights;
   for (auto& owned : bodies) {
     owned->movingNeighbour = false;
@@ -229,7 +232,8 @@ void PhysicsWorld::Impl::TrackRest() {
     if (detail::IsMoving(*b)) a->movingNeighbour = true;
     if (a->frozen != b->frozen && (a->frozen ? b : a)->body->isActive()) {
       float impulse = 0.0f;
-      for (int p = 0; p < manifold.getNumContacts(); ++p) impulse += manifold.getContactPoint(p).getAppliedImpulse();
+      for (int p = 0; p < manifold.getNumContacts(); ++p)
+        impulse += manifold.getContactPoint(p).getAppliedImpulse();
       (a->frozen ? a : b)->pressed += impulse;
     }
   }

@@ -1,13 +1,16 @@
 // Sleep: bodies that start to roll or slide slowly are not put to sleep on the way; a resting body
-// sleeps beside a body that keeps moving; a sleeping body is woken by a body moving into it and by
-// code, and moves as the body it was.
+// sleeps beside a body that keeps moving; a heap put to sleep stays where it is when woken; a
+// sleeping body is woken by a body moving into it and by code, and moves as the body it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 #include <iterator>
 #include <vector>
 
+#include "engine/mesh/Mesh.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "tests/engine/physics/PhysicsScene.h"
 
@@ -21,7 +24,8 @@ class Sleep : public physicstest::PhysicsScene {
   void Ramp(float degrees, float z) {
     engine::SceneObject* ramp = engine.Create("Ramp");
     const glm::quat tilt = glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f));
-    ramp->GetTransform().SetPositionAndRotation(tilt * glm::vec3(0.0f, -0.25f, 0.0f) + glm::vec3(0, 0, z), tilt);
+    ramp->GetTransform().SetPositionAndRotation(tilt * glm::vec3(0.0f, -0.25f, 0.0f) + glm::vec3(0, 0, z),
+                                                tilt);
     ramp->AddComponent<engine::BoxCollider>()->SetSize({40.0f, 0.5f, 4.0f});
   }
 
@@ -82,7 +86,46 @@ TEST_F(Sleep, ABodyRestingInAHeapSleepsWhileAnotherPartOfTheHeapStillMoves) {
   EXPECT_FALSE(row[3]->IsSleeping()) << "touches the lift";
   EXPECT_TRUE(row[0]->IsSleeping());
   EXPECT_TRUE(row[1]->IsSleeping());
-  for (engine::RigidBody* crate : row) EXPECT_NEAR(crate->Position().y, 0.5f, 0.02f) << "still stands on the floor";
+  for (engine::RigidBody* crate : row)
+    EXPECT_NEAR(crate->Position().y, 0.5f, 0.02f) << "still stands on the floor";
+}
+
+TEST_F(Sleep, AHeapPutToSleepStaysWhereItIsWhenWoken) {
+  // Sixty items of the game's shapes dropped in a heap: once all sleep, waking them all and
+  // letting them move for 2 s shows whether any slept on its way somewhere (tipping, sliding,
+  // held up only by a sleeping neighbour that was itself still going).
+  Floor(0, {40.0f, 1.0f, 40.0f});
+  const engine::MeshShape shapes[] = {engine::MeshShape::Sphere,   engine::MeshShape::RoundedBox,
+                                      engine::MeshShape::Cylinder, engine::MeshShape::Capsule,
+                                      engine::MeshShape::Torus,    engine::MeshShape::Box};
+  std::vector<engine::RigidBody*> heap;
+  for (int i = 0; i < 60; ++i) {
+    engine::SceneObject* item = engine.Create("Item");
+    item->SetActive(false);
+    const int cell = i % 16, layer = i / 16;
+    item->GetTransform().SetPosition(
+        {(cell % 4 - 1.5f) * 0.8f, 0.5f + 0.8f * layer, (cell / 4 - 1.5f) * 0.8f});
+    item->GetTransform().SetRotation(glm::quat(glm::vec3(0.7f * i, 1.3f * i, 0.0f)));
+    item->GetTransform().SetLocalScale(i % 6 == 5 ? glm::vec3(0.9f, 0.12f, 0.12f) : glm::vec3(0.6f));
+    item->AddComponent<engine::MeshCollider>()->SetMesh(engine::Mesh::MakeShape(shapes[i % 6]));
+    heap.push_back(item->AddComponent<engine::RigidBody>());
+    item->SetActive(true);
+  }
+  auto allAsleep = [&] {
+    return std::all_of(heap.begin(), heap.end(), [](auto* b) { return b->IsSleeping(); });
+  };
+  for (int step = 0; step < 750 && !allAsleep(); ++step) Physics().StepOnce();
+  ASSERT_TRUE(allAsleep()) << "within 15 s";
+  std::vector<glm::vec3> slept;
+  for (engine::RigidBody* body : heap) slept.push_back(body->Position());
+  for (engine::RigidBody* body : heap) body->WakeUp();
+  engine.StepSeconds(2.0);
+  std::vector<float> moved;
+  for (std::size_t i = 0; i < heap.size(); ++i) moved.push_back(glm::length(heap[i]->Position() - slept[i]));
+  std::sort(moved.begin(), moved.end());
+  EXPECT_LT(moved[moved.size() / 2], 0.01f) << "the middle one";
+  EXPECT_LT(moved[moved.size() * 9 / 10], 0.03f) << "nine in ten";
+  EXPECT_LT(moved.back(), 0.1f) << "the farthest";
 }
 
 TEST_F(Sleep, ASleepingBodyWakesWhenABodyMovesIntoItAndIsPushedAsItWouldBeAwake) {
@@ -109,11 +152,20 @@ TEST_F(Sleep, CodeWakesASleepingBodyAndItMovesWithItsOwnMassAndGravity) {
     glm::vec3 velocity;  // right after the call
   };
   const Case cases[] = {
-      {"impulse", [](engine::RigidBody& b) { b.AddForce({4.0f, 0.0f, 0.0f}, engine::ForceMode::Impulse); },
+      {"impulse",
+       [](engine::RigidBody& b) {
+         b.AddForce({4.0f, 0.0f, 0.0f}, engine::ForceMode::Impulse);
+       },
        {2.0f, 0.0f, 0.0f}},
-      {"velocity", [](engine::RigidBody& b) { b.SetVelocity({2.0f, 0.0f, 0.0f}); }, {2.0f, 0.0f, 0.0f}},
+      {"velocity",
+       [](engine::RigidBody& b) {
+         b.SetVelocity({2.0f, 0.0f, 0.0f});
+       },
+       {2.0f, 0.0f, 0.0f}},
       {"lifted",
-       [](engine::RigidBody& b) { b.GetTransform().SetPosition(b.GetTransform().Position() + glm::vec3(0, 2, 0)); },
+       [](engine::RigidBody& b) {
+         b.GetTransform().SetPosition(b.GetTransform().Position() + glm::vec3(0, 2, 0));
+       },
        glm::vec3(0.0f)},
       {"woken", [](engine::RigidBody& b) { b.WakeUp(); }, glm::vec3(0.0f)},
   };
