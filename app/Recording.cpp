@@ -33,9 +33,9 @@ constexpr int kMaxScreenPixels = 16384;
 constexpr double kMaxDpi = 10000.0;
 
 // In the order of InputEventKind.
-constexpr std::array<std::string_view, 10> kKindNames = {"KeyDown",  "KeyUp",    "MouseMove",  "MouseDown",
-                                                         "MouseUp",  "Wheel",    "FingerDown", "FingerMove",
-                                                         "FingerUp", "FocusLost"};
+constexpr std::array<std::string_view, 11> kKindNames = {"KeyDown",  "KeyUp",     "MouseMove",   "MouseDown",
+                                                         "MouseUp",  "Wheel",     "FingerDown",  "FingerMove",
+                                                         "FingerUp", "FocusLost", "FingerCancel"};
 
 std::string_view KindName(InputEventKind kind) { return kKindNames[static_cast<std::size_t>(kind)]; }
 
@@ -59,6 +59,7 @@ Json WriteEvent(const InputEvent& e) {
     case InputEventKind::FingerDown:
     case InputEventKind::FingerMove:
     case InputEventKind::FingerUp:
+    case InputEventKind::FingerCancel:
       j.insert(j.end(), {Json(e.fingerId), Json(e.position.x), Json(e.position.y)});
       break;
     case InputEventKind::FocusLost:
@@ -172,6 +173,7 @@ std::optional<InputEvent> ReadEvent(const Json& j, Values& v) {
     case InputEventKind::FingerDown:
     case InputEventKind::FingerMove:
     case InputEventKind::FingerUp:
+    case InputEventKind::FingerCancel:
       if (!expect(3)) break;
       if (auto id = v.Integer(j[1], kind + "'s finger id", std::numeric_limits<std::int64_t>::min(),
                               std::numeric_limits<std::int64_t>::max())) {

@@ -34,14 +34,15 @@ enum class InputEventKind {
   FingerDown,
   FingerMove,
   FingerUp,
-  FocusLost,  // the window lost focus or the app went away: everything held is let go
+  FocusLost,     // the window lost focus or the app went away: everything held is let go
+  FingerCancel,  // the system took a touch away (it did not leave the screen there)
 };
 
 struct InputEvent {
   InputEventKind kind = InputEventKind::FocusLost;
   Key key = Key::None;        // KeyDown, KeyUp
   int button = 0;             // MouseDown, MouseUp
-  std::int64_t fingerId = 0;  // FingerDown, FingerMove, FingerUp
+  std::int64_t fingerId = 0;  // FingerDown, FingerMove, FingerUp, FingerCancel
   glm::vec2 position{0.0f};   // mouse and finger events, pixels
   float wheel = 0.0f;         // Wheel: steps, positive away from the player
 
@@ -65,6 +66,8 @@ struct InputEvent {
   static InputEvent FingerUp(std::int64_t id, glm::vec2 position);
   /// The window lost focus (or the app was sent to the background).
   static InputEvent FocusLost();
+  /// The system took a touch away (the browser's touchcancel): the finger goes up, cancelled.
+  static InputEvent FingerCancel(std::int64_t id, glm::vec2 position);
 };
 
 }  // namespace engine

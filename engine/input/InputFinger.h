@@ -7,8 +7,9 @@
 // finger always has index 0 and indices come back once their finger is gone. The mouse acts as a
 // finger (fromMouse, id kMouseFingerId) from a press of the left button made while no touch is
 // down, until that button goes up. A finger let go because the window lost focus (or the app went
-// to the background) goes up with `cancelled` set: it did not really leave the screen there, so it
-// is no tap. Positions are pixels, origin bottom-left.
+// to the background), or taken away by the system (InputEvent::FingerCancel), goes up with
+// `cancelled` set: it did not really leave the screen there, so it is no tap. Positions are pixels, origin
+// bottom-left.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +29,7 @@ struct InputFinger {
   bool downThisFrame = false;
   bool upThisFrame = false;
   bool fromMouse = false;
-  bool cancelled = false;  // went up because focus was lost, not by a lift
+  bool cancelled = false;  // went up because focus was lost or the system took it, not by a lift
 };
 
 }  // namespace engine

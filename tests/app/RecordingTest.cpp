@@ -41,6 +41,7 @@ TEST(Recording, WhatIsWrittenReadsBackTheSame) {
       InputEvent::FingerMove(900001, {1e-7f, 123456.79f}),
       InputEvent::FingerUp(900001, {540.0f, 0.0f}),
       InputEvent::FocusLost(),
+      InputEvent::FingerCancel(7, {12.5f, 0.75f}),
   };
   app::RecordedFrame busy;
   busy.events = events;

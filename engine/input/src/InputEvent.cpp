@@ -71,4 +71,10 @@ InputEvent InputEvent::FingerUp(std::int64_t id, glm::vec2 position) {
 
 InputEvent InputEvent::FocusLost() { return Make(InputEventKind::FocusLost); }
 
+InputEvent InputEvent::FingerCancel(std::int64_t id, glm::vec2 position) {
+  InputEvent e = AtPosition(InputEventKind::FingerCancel, position);
+  e.fingerId = id;
+  return e;
+}
+
 }  // namespace engine

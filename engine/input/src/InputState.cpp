@@ -164,11 +164,13 @@ void InputState::Apply(const InputEvent& e) {
     }
     case InputEventKind::FingerMove:
     case InputEventKind::FingerUp:
+    case InputEventKind::FingerCancel:
       pointer_ = e.position;
       if (InputFinger* f = ActiveFinger(e.fingerId, false)) {
         f->delta += e.position - f->position;
         f->position = e.position;
-        if (e.kind == InputEventKind::FingerUp) f->upThisFrame = true;
+        if (e.kind != InputEventKind::FingerMove) f->upThisFrame = true;
+        if (e.kind == InputEventKind::FingerCancel) f->cancelled = true;
       }
       break;
     case InputEventKind::FocusLost:

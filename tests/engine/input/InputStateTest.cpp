@@ -271,6 +271,20 @@ TEST_F(InputFrames, FocusLostReleasesKeysButtonsAndFingers) {
   EXPECT_FALSE(input.KeyReleased(Key::W));
 }
 
+TEST_F(InputFrames, ATouchTheSystemTakesAwayGoesUpCancelledAndTheOthersStay) {
+  Frame({InputEvent::FingerDown(1, {10, 10}), InputEvent::FingerDown(2, {20, 20})});
+  Frame({InputEvent::FingerCancel(2, {25, 20})});
+  ASSERT_EQ(input.Fingers().size(), 2u);
+  EXPECT_FALSE(input.Fingers()[0].upThisFrame);
+  EXPECT_FALSE(input.Fingers()[0].cancelled);
+  EXPECT_TRUE(input.Fingers()[1].upThisFrame);
+  EXPECT_TRUE(input.Fingers()[1].cancelled);
+  EXPECT_EQ(input.Fingers()[1].position, glm::vec2(25, 20));
+  Frame();
+  ASSERT_EQ(input.Fingers().size(), 1u);
+  EXPECT_EQ(input.Fingers()[0].id, 1);
+}
+
 TEST(InputWithoutWorld, FreeFunctionsReadNothingAndLogAnError) {
   // A test engine that dies leaves World::Current() pointing at its world when no world was current
   // before it; ctest runs each test in a process of its own, where this one starts clean.

@@ -1,8 +1,9 @@
 // Cancelling the touches: whatever takes the screen over from the scene (a pause menu, a dialog,
 // the app going away) ends every touch that is down. Each selection ends at once as cancelled,
 // and the fingers select and tap nothing more until they are lifted; new touches work as ever.
-#include <functional>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "TouchScene.h"
 
@@ -39,6 +40,7 @@ class CancelledTouches : public TouchScene {
 };
 
 TEST_F(CancelledTouches, AHeldFingerLosesItsSelectionAtOnceAndItsQuickLiftIsNoTap) {
+  std::int64_t id = 1;
   struct Case {
     const char* name;
     std::function<void()> cancel;  // runs between frames while the finger is held
@@ -55,13 +57,17 @@ TEST_F(CancelledTouches, AHeldFingerLosesItsSelectionAtOnceAndItsQuickLiftIsNoTa
          engine.GetWorld().SendAppPause(true);
          engine.GetWorld().SendAppPause(false);
        }},
+      {"the system takes the touch away",
+       [this, &id] {
+         Script().At(0, engine::InputEvent::FingerCancel(id, ScreenOf(held->Owner())));
+         engine.Step();
+       }},
       {"the window loses focus",
        [this] {
          Script().At(0, engine::InputEvent::FocusLost());
          engine.Step();
        }},
   };
-  std::int64_t id = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     recorder->log.clear();

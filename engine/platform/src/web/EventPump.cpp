@@ -93,9 +93,9 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
     const std::int64_t id = touch.identifier;
     if (type == EMSCRIPTEN_EVENT_TOUCHSTART) pending.push_back(InputEvent::FingerDown(id, at));
     if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) pending.push_back(InputEvent::FingerMove(id, at));
-    if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
-      pending.push_back(InputEvent::FingerUp(id, at));
-    }
+    if (type == EMSCRIPTEN_EVENT_TOUCHEND) pending.push_back(InputEvent::FingerUp(id, at));
+    // The browser took the touch for itself (a gesture, a dialog): it was not lifted there.
+    if (type == EMSCRIPTEN_EVENT_TOUCHCANCEL) pending.push_back(InputEvent::FingerCancel(id, at));
   }
   return EM_TRUE;
 }
