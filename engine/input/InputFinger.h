@@ -8,8 +8,8 @@
 // finger (fromMouse, id kMouseFingerId) from a press of the left button made while no touch is
 // down, until that button goes up. A finger let go because the window lost focus (or the app went
 // to the background), or taken away by the system (InputEvent::FingerCancel), goes up with
-// `cancelled` set: it did not really leave the screen there, so it is no tap. Positions are pixels, origin
-// bottom-left.
+// `cancelled` set: it did not really leave the screen there, so it is no tap. Positions are pixels,
+// origin bottom-left.
 #pragma once
 
 #include <cstdint>

@@ -5,10 +5,11 @@
 // selected; the tap is reported before the finger's deselection, so the selectable still reads
 // selected in onFingerTap. With it unset, every tap anywhere on the screen counts, whatever the
 // finger selected, but for a tap of a finger that the user interface owns (Finger.h): no FingerTap
-// accepts those. A cancelled touch (Touch::CancelTouches) ends in no tap at all. A required selectable that
-// has been destroyed accepts no tap any more (it is not taken as unset). Code listeners are an object and a
-// member function `void OnTap(const Finger&)`, equal when object and method are equal; data may bind methods
-// of that signature or without arguments. Main thread only; reported in the world's Input stage.
+// accepts those. A cancelled touch (Touch::CancelTouches) ends in no tap at all. A required
+// selectable that has been destroyed accepts no tap any more (it is not taken as unset). Code
+// listeners are an object and a member function `void OnTap(const Finger&)`, equal when object and
+// method are equal; data may bind methods of that signature or without arguments. Main thread
+// only; reported in the world's Input stage.
 #pragma once
 
 #include "engine/core/BindableEvent.h"

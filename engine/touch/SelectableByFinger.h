@@ -7,11 +7,12 @@
 // finger at a time. onSelectedWithFinger gets this frame's record of the finger; onDeselected gets
 // a FingerSelection naming this selectable and the finger's index; IsSelected() already reads
 // false in it. A selection that ends because its touch was cancelled (Touch::CancelTouches, the
-// app losing focus) says so in `cancelled`: the finger did not let go there, so a listener drops
-// what it held without acting on it (no drop, no merge, no choice made). Code listeners are an object and a
-// member function (`void OnSelected(const Finger&)`, `void OnDeselected(const FingerSelection&)`), equal when
-// object and method are equal; data may bind methods of those signatures or without arguments. Disabling or
-// destroying it while selected ends the selection quietly, without onDeselected. Main thread only.
+// app losing focus, the system taking the touch) says so in `cancelled`: the finger did not let go
+// there, so a listener drops what it held without acting on it (no drop, no merge, no choice).
+// Code listeners are an object and a member function (`void OnSelected(const Finger&)`,
+// `void OnDeselected(const FingerSelection&)`), equal when object and method are equal; data may
+// bind methods of those signatures or without arguments. Disabling or destroying it while
+// selected ends the selection quietly, without onDeselected. Main thread only.
 #pragma once
 
 #include <cstdint>

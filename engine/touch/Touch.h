@@ -23,7 +23,8 @@
 // (a pause menu, a dialog): each selection ends at once with onDeselected marked `cancelled`, and
 // the fingers stay listed but select and tap nothing until they go up; a finger that goes down
 // after the call is a touch like any other. The app going to the background cancels the touches
-// too (OnAppPause), and so does a focus loss, which lifts the fingers (InputFinger::cancelled).
+// too (OnAppPause); a focus loss or the system taking a touch away lifts fingers as cancelled
+// (InputFinger::cancelled), and their selections end the same way.
 // Every callback runs on the main thread, in the Input stage or in the call of CancelTouches, never
 // inside a physics step.
 #pragma once

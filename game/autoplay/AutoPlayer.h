@@ -18,8 +18,8 @@
 // that frame's picture, which is the camera pose the next frame's touch reads the finger against
 // (aiming from a routine would use the pose of the frame before, and miss an item while the camera
 // blends or shakes). The bot knows the game only through what a player sees (items on screen,
-// buttons) and the merge rule. It says when it is stuck: a move that started no merge is logged as a warning,
-// and so is a level in play with no pair to pick for `stallSeconds`.
+// buttons) and the merge rule. It says when it is stuck: a move that started no merge is logged as
+// a warning, and so is a level in play with no pair to pick for `stallSeconds`.
 #pragma once
 
 #include <functional>

@@ -30,11 +30,11 @@
 //              box (FingerBacking) to an item behind it.
 // Picking (a selection or the start of a drag) raises ItemPickEvent, and a drag that ends without a
 // merge ItemDropEvent. A touch that the touch package cancels (a panel takes the screen over)
-// ends its drag where it is, with no merge and no event, and its press no longer becomes a tap. A dragged
-// item hovers kDragHeight above the ground on the camera's ray through the finger, so it stays under the
-// finger on the screen. A wobble (a wrong pair) shakes an item at rest for kWobbleSeconds; a pulse (a hint
-// for an idle player) makes its fill glow, and any change of its outline ends it. The items talk only through
-// the bus and each other's public operations.
+// ends its drag where it is, with no merge and no event, and its press no longer becomes a tap. A
+// dragged item hovers kDragHeight above the ground on the camera's ray through the finger, so it
+// stays under the finger on the screen. A wobble (a wrong pair) shakes an item at rest for
+// kWobbleSeconds; a pulse (a hint for an idle player) makes its fill glow, and any change of its
+// outline ends it. The items talk only through the bus and each other's public operations.
 //
 // An item is in play until it enters a merge (MergeSequence.h: it is frozen and takes part in no
 // other merge; if its partner goes away during the approach it comes back into play) or is shown

@@ -170,8 +170,8 @@ void Touch::CancelTouches() {
     f.cancelled = true;
     f.isTap = false;
   }
-  // Before this frame's Touch stage the input state already holds fingers that the list above
-  // has not caught up with yet (one that went down this frame): they are cancelled as they are read.
+  // Before this frame's Touch stage the input state already holds fingers that the list above has
+  // not caught up with yet (one that went down this frame): they are cancelled as they are read.
   const std::uint64_t frame = world_.GetClock().FrameCount();
   if (readFrame_ != frame) {
     for (const InputFinger& in : input_.Fingers()) unread_.push_back({in.index, frame});
