@@ -55,9 +55,10 @@ class AutoPlayer : public engine::Component {
   void OnStart() override;
 
  private:
+  /// An item a player could pick now: in play, at rest and in sight. The point a finger goes to
+  /// is aimed at as it goes there (AimAtEndOfFrame).
   struct Pick {
     engine::Ref<AItem> item;
-    glm::vec2 at{0.0f};  // screen point, pixels
   };
 
   engine::Routine Play();

@@ -174,7 +174,7 @@ engine::Routine AutoPlayer::MergeAPair(bool& moved) {
   std::vector<Pick> picks;
   for (AItem* item : level->ItemsInPlay()) {
     if (!item->IsInPlay() || !AtRest(*item, restSpeed)) continue;
-    if (std::optional<glm::vec2> at = Aim(*item)) picks.push_back({item, *at});
+    if (Aim(*item)) picks.push_back({item});
   }
   // The first pair that merges and leaves a level that can still end, with the item that runs the
   // merge first (tapped first, or dragged); any pair that merges when none does.
@@ -398,7 +398,7 @@ std::optional<AutoPlayer::Pick> AutoPlayer::Occluder(const Level& level) const {
     if (!physics->RayCast(camera->ScreenPointToRay(glm::vec2(centre)), hit) || !hit.body) continue;
     AItem* blocker = hit.body->Owner().GetComponent<AItem>();
     if (!blocker || blocker == hidden || !blocker->IsInPlay()) continue;
-    if (std::optional<glm::vec2> at = Aim(*blocker)) return Pick{blocker, *at};
+    if (Aim(*blocker)) return Pick{blocker};
   }
   return std::nullopt;
 }
