@@ -42,13 +42,17 @@ TEST_F(SupportGone, ABodyRestingOnOneThatLeavesFalls) {
     SCOPED_TRACE(c.name);
     engine::RigidBody* support = Slab(0.0f, 0.2f);
     engine::RigidBody* top = Slab(0.0f, 0.6f);
+    const engine::Ref<engine::SceneObject> supportObject(&support->Owner()), topObject(&top->Owner());
     engine.StepSeconds(3.0);
     ASSERT_TRUE(top->IsSleeping());
     ASSERT_NEAR(top->Position().y, 0.6f, 0.02f);
     c.remove(*support);
     engine.StepSeconds(1.5);
     EXPECT_NEAR(top->Position().y, 0.2f, 0.02f) << "it hangs where it rested";
-    for (engine::RigidBody* b : {support, top}) b->Owner().Destroy();
+    // The support may be gone already: clear up through handles that go empty when it is.
+    for (engine::Ref<engine::SceneObject> left : {supportObject, topObject}) {
+      if (left.Get()) left->Destroy();
+    }
     engine.Step();
   }
 }
