@@ -318,6 +318,9 @@ void Load(engine::TestEngine& engine, const fs::path& dataFolder, const SeedFile
       const std::u32string text = U"Level 12: Merge! \u00e9";
       font.LineWidth(text, 32.0f);
       for (char32_t c : text) font.Atlas(32).Glyph(c);
+      // A font's glyphs are checked as each is first drawn: drawing a wide range of them, small,
+      // meets damage anywhere in the outlines, not only in the few glyphs of one line of text.
+      for (char32_t c = 0x20; c < 0x3000; ++c) font.Atlas(8).Glyph(c);
       break;
     }
     case FileKind::Picture: {
