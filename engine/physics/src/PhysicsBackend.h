@@ -61,6 +61,22 @@ struct PhysicsBody {
   bool FollowsBody() const { return own && own->AttachedBody(); }
 };
 
+/// The body a Bullet object belongs to, or null for an object the physics world did not make.
+inline PhysicsBody* BodyOf(const btCollisionObject* object) {
+  return object ? static_cast<PhysicsBody*>(object->getUserPointer()) : nullptr;
+}
+
+/// Calls `touching(a, b, manifold)` for every pair of bodies that has contact points now.
+template <class Touching>
+void ForEachContact(btDispatcher& dispatcher, const Touching& touching) {
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+    const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
+    PhysicsBody* a = BodyOf(manifold.getBody0());
+    PhysicsBody* b = BodyOf(manifold.getBody1());
+    if (a && b && manifold.getNumContacts() > 0) touching(*a, *b, manifold);
+  }
+}
+
 }  // namespace detail
 
 struct PhysicsWorld::Impl {

@@ -123,16 +123,10 @@ void PhysicsWorld::Impl::AddToWorld(PhysicsBody& b) {
 }
 
 void PhysicsWorld::Impl::WakeTouching(const PhysicsBody& b) {
-  const btCollisionObject* self = b.body.get();
-  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
-    const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
-    if (manifold.getNumContacts() == 0) continue;
-    const btCollisionObject* other = manifold.getBody0() == self   ? manifold.getBody1()
-                                     : manifold.getBody1() == self ? manifold.getBody0()
-                                                                   : nullptr;
-    auto* touching = other ? static_cast<PhysicsBody*>(other->getUserPointer()) : nullptr;
-    if (touching && touching->IsDynamic()) detail::Wake(*touching);
-  }
+  detail::ForEachContact(dispatcher, [&b](PhysicsBody& first, PhysicsBody& second, const btPersistentManifold&) {
+    PhysicsBody* other = &first == &b ? &second : &second == &b ? &first : nullptr;
+    if (other && other->IsDynamic()) detail::Wake(*other);
+  });
 }
 
 void PhysicsWorld::Impl::RemoveFromWorld(PhysicsBody& b, bool wakeTouching) {

@@ -26,7 +26,7 @@ float Reach(float maxDistance) {
 
 bool Queryable(const btBroadphaseProxy* proxy) {
   const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-  const auto* body = static_cast<const PhysicsBody*>(object->getUserPointer());
+  const PhysicsBody* body = detail::BodyOf(object);
   return body && body->queryable;
 }
 
@@ -250,7 +250,7 @@ int CopyInto(const std::vector<RayHit>& hits, std::span<RayHit> results) {
 
 Collider* PhysicsWorld::Impl::ColliderOf(const btCollisionObject* object, int part) {
   // Shapes are shared between colliders, so the body's own list says which collider a part is.
-  const auto* body = static_cast<const PhysicsBody*>(object->getUserPointer());
+  const PhysicsBody* body = detail::BodyOf(object);
   if (!body || body->parts.empty()) return nullptr;
   if (!object->getCollisionShape()->isCompound()) return body->parts.front();
   if (part < 0 || part >= static_cast<int>(body->parts.size())) return nullptr;

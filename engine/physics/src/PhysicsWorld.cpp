@@ -223,20 +223,15 @@ void PhysicsWorld::Impl::FreezeResting() {
     owned->movingNeighbour = false;
     owned->pressed = 0.0f;
   }
-  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
-    const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
-    auto* a = static_cast<PhysicsBody*>(manifold.getBody0()->getUserPointer());
-    auto* b = static_cast<PhysicsBody*>(manifold.getBody1()->getUserPointer());
-    if (!a || !b || manifold.getNumContacts() == 0) continue;
-    if (detail::IsMoving(*a)) b->movingNeighbour = true;
-    if (detail::IsMoving(*b)) a->movingNeighbour = true;
-    if (a->frozen != b->frozen && (a->frozen ? b : a)->body->isActive()) {
+  detail::ForEachContact(dispatcher, [](PhysicsBody& a, PhysicsBody& b, const btPersistentManifold& manifold) {
+    if (detail::IsMoving(a)) b.movingNeighbour = true;
+    if (detail::IsMoving(b)) a.movingNeighbour = true;
+    if (a.frozen != b.frozen && (a.frozen ? b : a).body->isActive()) {
       float impulse = 0.0f;
-      for (int p = 0; p < manifold.getNumContacts(); ++p)
-        impulse += manifold.getContactPoint(p).getAppliedImpulse();
-      (a->frozen ? a : b)->pressed += impulse;
+      for (int p = 0; p < manifold.getNumContacts(); ++p) impulse += manifold.getContactPoint(p).getAppliedImpulse();
+      (a.frozen ? a : b).pressed += impulse;
     }
-  }
+  });
   for (auto& owned : bodies) {
     PhysicsBody& b = *owned;
     if (!b.IsDynamic()) continue;

@@ -4,12 +4,6 @@
 
 namespace engine::detail {
 
-namespace {
-PhysicsBody* BodyOf(const btCollisionObject* object) {
-  return object ? static_cast<PhysicsBody*>(object->getUserPointer()) : nullptr;
-}
-}  // namespace
-
 void Freeze(PhysicsBody& b) {
   btRigidBody& body = *b.body;
   body.setLinearVelocity(btVector3(0, 0, 0));
@@ -52,15 +46,10 @@ void RestingWorld::calculateSimulationIslands() {
   // The pairs are this step's, so a body moving into a frozen one meets it dynamic in this very
   // step; its contacts with the frozen bodies around it stay as they were, as Bullet's own waking
   // leaves them.
-  btDispatcher& dispatcher = *getDispatcher();
-  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
-    const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
-    PhysicsBody* a = BodyOf(manifold.getBody0());
-    PhysicsBody* b = BodyOf(manifold.getBody1());
-    if (!a || !b || manifold.getNumContacts() == 0) continue;
-    if (a->frozen && IsMoving(*b)) Thaw(*a);
-    if (b->frozen && IsMoving(*a)) Thaw(*b);
-  }
+  ForEachContact(*getDispatcher(), [](PhysicsBody& a, PhysicsBody& b, const btPersistentManifold&) {
+    if (a.frozen && IsMoving(b)) Thaw(a);
+    if (b.frozen && IsMoving(a)) Thaw(b);
+  });
   btDiscreteDynamicsWorld::calculateSimulationIslands();
 }
 
