@@ -7,7 +7,6 @@
 #include <string>
 
 #include "engine/mesh/Mesh.h"
-#include "engine/physics/FloorCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "tests/engine/physics/PhysicsScene.h"
 
@@ -29,11 +28,7 @@ const Shape kBox{engine::MeshShape::Box, {0.8f, 0.4f, 0.8f}, 0.2f};
 
 class ConvexPairs : public physicstest::PhysicsScene {
  protected:
-  ConvexPairs() {
-    engine::SceneObject* floor = engine.Create("Floor");
-    floor->GetTransform().SetPosition({0.0f, -0.25f, 0.0f});
-    floor->AddComponent<engine::FloorCollider>()->SetSize({20.0f, 0.5f, 20.0f});
-  }
+  ConvexPairs() { FloorPlane(); }
 
   engine::RigidBody* Item(const Shape& shape, glm::vec3 position, std::string name = "Item") {
     engine::SceneObject* item = engine.Create(std::move(name));

@@ -7,6 +7,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/FloorCollider.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -33,6 +34,14 @@ class PhysicsScene : public ::testing::Test {
     floor->SetLayer(layer);
     floor->GetTransform().SetPosition({0.0f, -size.y * 0.5f, 0.0f});
     floor->AddComponent<engine::BoxCollider>()->SetSize(size);
+    return floor;
+  }
+
+  /// A floor collider, the board's kind of floor, 20 m square with its top face at y = 0.
+  engine::SceneObject* FloorPlane() {
+    engine::SceneObject* floor = engine.Create("Floor");
+    floor->GetTransform().SetPosition({0.0f, -0.25f, 0.0f});
+    floor->AddComponent<engine::FloorCollider>()->SetSize({20.0f, 0.5f, 20.0f});
     return floor;
   }
 

@@ -4,18 +4,13 @@
 
 #include <functional>
 
-#include "engine/physics/FloorCollider.h"
 #include "tests/engine/physics/PhysicsScene.h"
 
 namespace {
 
 class SupportGone : public physicstest::PhysicsScene {
  protected:
-  SupportGone() {
-    engine::SceneObject* floor = engine.Create("Floor");
-    floor->GetTransform().SetPosition({0.0f, -0.25f, 0.0f});
-    floor->AddComponent<engine::FloorCollider>()->SetSize({20.0f, 0.5f, 20.0f});
-  }
+  SupportGone() { FloorPlane(); }
   /// A dynamic slab 0.4 m high centred at (x, y, 0).
   engine::RigidBody* Slab(float x, float y) {
     engine::SceneObject* slab = engine.Create("Slab");
